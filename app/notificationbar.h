@@ -4,8 +4,11 @@
 #include "notificationentry.h"
 
 #include <QMutex>
+#include <QPointer>
 #include <QTimer>
 #include <QVector>
+
+class QLabel;
 
 namespace Ui {
 class NotificationBar;
@@ -14,7 +17,8 @@ class NotificationBar;
 // The strip under the main window's top bar that shows the pages' short
 // messages. Entries form a stack: the newest is shown; when it goes, the one
 // below comes back. Success entries go by themselves after their time, error
-// entries stay until confirmed.
+// entries stay until confirmed. A message longer than a line or two wraps,
+// and the bar grows to show it whole as far as the window has room.
 class NotificationBar : public BaseWidget
 {
     Q_OBJECT
@@ -35,6 +39,13 @@ public:
     NotificationEntry currentEntry() const;
     bool timerActive() const { return timer.isActive(); }
     int timerInterval() const { return timer.interval(); }
+    // 42 px times the scale high, or as high as the shown entry's lines
+    // need (at most half the page it lies in).
+    QSize sizeHint() const override;
+    // The wrapped label would make the bar's height follow its width in a
+    // layout, as much as the text needs: the bar asks through its size hint
+    // instead, so that the layout may give it less.
+    bool hasHeightForWidth() const override { return false; }
 
 signals:
     void sendErrorReset();
@@ -47,7 +58,19 @@ public slots:
     void on_btnConfirm_clicked();
     void on_btnGotToLog_clicked();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    QLabel *shownLabel() const;
+    // The height that shows the shown entry's text whole at its width.
+    int wholeTextHeight() const;
+    // The most the bar asks for: half the page it lies in.
+    int highestAllowed() const;
+    // The most the bar may insist on without making its page taller.
+    int roomBeside() const;
+    // The height the bar asks for with the entry shown.
+    void fitHeight();
     void pushEntry(const NotificationEntry &entry);
     void showEntry(const NotificationEntry &entry);
     // Shows the newest entry left, or hides the bar when none is.
@@ -61,4 +84,7 @@ private:
     // loop, from which new notifications may arrive.
     mutable QMutex mutex;
     QTimer timer;
+    int baseHeight = 42;
+    int padding = 2;
+    QPointer<QWidget> watchedParent;
 };
