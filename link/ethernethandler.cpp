@@ -1,4 +1,5 @@
 #include "ethernethandler.h"
+#include "unitidentity.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -31,6 +32,8 @@ EthernetHandler::EthernetHandler(QObject *parent)
 
     m_watchdog.setSingleShot(true);
     m_heartbeatTimer.setSingleShot(false);
+    // First to hear the link, so the unit is identified before pages act.
+    m_identity = new UnitIdentity(this);
     // Made once here, so setting a target again never doubles them.
     connect(&m_watchdog, &QTimer::timeout, this, &EthernetHandler::connectionLost);
     connect(&m_heartbeatTimer, &QTimer::timeout, this, [this] { sendHeartbeat(); });

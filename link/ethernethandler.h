@@ -20,6 +20,9 @@
 #include "errordecode.h"
 #include "ethernetframe.h"
 #include "messagewait.h"
+#include "unitid.h"
+
+class UnitIdentity;
 
 // Time bases of the link. The defaults are the unit's protocol; tests shorten
 // them to exercise retries and the watchdog without waiting seconds.
@@ -137,6 +140,9 @@ public:
     // A target was set and its unit has not answered yet.
     bool awaitingFirstAnswer() const { return m_firstAnswerTimer.isActive() || m_firstAnswerHeld; }
     bool heartbeatActive() const { return m_heartbeatTimer.isActive(); }
+    // Which unit the tool talks to (its MAC address): read when the link is
+    // made or comes back, and confirmed before what cannot be taken back.
+    UnitIdentity *identity() const { return m_identity; }
 
     // --- discovery and the network reset broadcast
     errorCode_e mgGetMGDiscover(MG_Discover_Request_t request);
@@ -289,6 +295,7 @@ private:
     errorCode_e oneByteCommand(uint8_t command, uint8_t value);
 
     LinkTimings m_timings;
+    UnitIdentity *m_identity = nullptr;
     int m_idealThreadCount = 0;  // 0: ask QThread
 
     QByteArray m_frame;

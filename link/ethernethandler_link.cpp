@@ -1,6 +1,7 @@
 // The session on top of the request engine: heartbeat, link watchdog,
 // discovery and the network reset broadcast.
 #include "ethernethandler.h"
+#include "unitidentity.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -29,6 +30,8 @@ void EthernetHandler::setTargetIP(QHostAddress ip)
         qDebug() << "Wrong IP Protocol detected";
         return;
     }
+    // Another target, or the same one chosen again: the unit is asked anew.
+    m_identity->leave();
     m_targetAddress = ip;
     qDebug() << "Target IP:" << ip;
 
@@ -101,6 +104,7 @@ errorCode_e EthernetHandler::resumeLinkWatch()
 
 void EthernetHandler::disconnectFromDevice()
 {
+    m_identity->leave();
     firstAnswerArrived(); // nothing more is awaited
     if (m_heartbeatTimer.isActive()) {
         m_heartbeatTimer.stop();
