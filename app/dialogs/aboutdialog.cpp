@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QTimer>
 
+#include "requestgate.h"
+
 #include "device.h"
 #include "dialogframe.h"
 #include "dialogsresources.h"
@@ -74,8 +76,9 @@ void AboutDialog::showEvent(QShowEvent *event)
     BaseDialog::showEvent(event);
     // Shown first, asked afterwards: the wait for the unit (up to three
     // seconds with its retries) must not hold back the dialog and its Close
-    // button.
-    QTimer::singleShot(0, this, &AboutDialog::fillText);
+    // button. It waits for a free gate like all work nobody clicked: the
+    // link may be asking the unit something (its identity, just reached).
+    QTimer::singleShot(0, this, [this] { RequestGate::instance().whenFree(this, [this] { fillText(); }); });
 }
 
 void AboutDialog::fillText()

@@ -121,12 +121,15 @@ void TestMainWindowLink::yesReadsNamesAndConfiguration()
     connectAnswering(1);
     QCOMPARE(answerer->boxes.first().message,
              QStringLiteral("Do you want to Read the Config from the selected Device"));
-    QTRY_VERIFY(reads().size() >= 9);
+    QTRY_VERIFY(reads().size() >= 10);
+    // The unit is identified first (its MAC address), before anything is
+    // read of it; then the names and the configuration.
     const auto r = reads();
-    QCOMPARE(r.at(0).first, int(EthernetHandler::ParamDeviceName));
+    QCOMPARE(r.at(0).first, int(EthernetHandler::ParamMacAddress));
+    QCOMPARE(r.at(1).first, int(EthernetHandler::ParamDeviceName));
     for (int ch = 0; ch < 7; ++ch)
-        QCOMPARE(r.at(1 + ch), qMakePair(int(EthernetHandler::ParamChannelName), ch));
-    QVERIFY(std::any_of(r.begin() + 8, r.end(), [](const QPair<int, int> &p) {
+        QCOMPARE(r.at(2 + ch), qMakePair(int(EthernetHandler::ParamChannelName), ch));
+    QVERIFY(std::any_of(r.begin() + 9, r.end(), [](const QPair<int, int> &p) {
         return p.first == EthernetHandler::ParamConfigBlob;
     }));
 
@@ -144,7 +147,11 @@ void TestMainWindowLink::noReadsNothing()
     connectAnswering(0);
     const int beats = unit->countRequests(EthernetHandler::CmdHeartbeat);
     QTRY_VERIFY_WITH_TIMEOUT(unit->countRequests(EthernetHandler::CmdHeartbeat) >= beats + 3, 20000);
-    QVERIFY(reads().isEmpty());
+    // Only the unit's identity was asked for, nothing of its configuration.
+    const auto r = reads();
+    QVERIFY(std::all_of(r.begin(), r.end(), [](const QPair<int, int> &p) {
+        return p.first == EthernetHandler::ParamMacAddress;
+    }));
 }
 
 void TestMainWindowLink::failedChannelNamesAreReportedAndReadingGoesOn()
