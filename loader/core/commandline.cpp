@@ -56,9 +56,39 @@ bool Plan::queuesWork() const
     return false;
 }
 
+namespace {
+
+// How many commands a line names; a word in an argument's place counts too
+// (a file named like a command word is taken for that command).
+int commandCount(const QStringList &words)
+{
+    int count = 0;
+    for (const QString &word : words) {
+        const OptionSpec *spec = find(word);
+        if (!spec || spec->option == Option::Target || spec->option == Option::Source)
+            continue;
+        // A help before any command ends the run before them; after one it
+        // is a second thing asked of the run.
+        if (spec->option == Option::Help && count == 0)
+            continue;
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
 Plan parse(const QStringList &words, const std::function<bool(const QString &)> &isLocalAddress)
 {
     Plan plan;
+    // Counted over the whole line before the walk: the walk ends at the
+    // first word that lacks the addresses or its argument, and what it had
+    // queued by then (a seal) would be carried out for a refused line.
+    if (commandCount(words) > 1) {
+        plan.end = End::SeveralCommands;
+        plan.commandMode = true;
+        return plan;
+    }
     bool targetGiven = false;
     bool sourceGiven = false;
     int position = 0;
@@ -102,16 +132,6 @@ Plan parse(const QStringList &words, const std::function<bool(const QString &)> 
         plan.commandMode = true;
         plan.steps.append(step);
     }
-    int commands = 0;
-    bool helpFirst = false;
-    for (const Step &step : qAsConst(plan.steps)) {
-        if (step.option == Option::Target || step.option == Option::Source)
-            continue;
-        if (commands++ == 0)
-            helpFirst = step.option == Option::Help;
-    }
-    if (commands > 1 && !helpFirst)
-        plan.end = End::SeveralCommands;
     return plan;
 }
 

@@ -61,9 +61,9 @@ enum class End {
     Complete,         // every word walked
     MissingAddress,   // a command or unknown word before "-t" and "-s"
     MissingArgument,  // the last word is an option that takes an argument
-    // More than one command (sealing and a help after a command count too):
-    // the first one's result would end the run while a later one still
-    // waits, so such a line is refused whole.
+    // More than one command: the first one's result would end the run
+    // while a later one still waits, so such a line is refused whole, and
+    // nothing of it is carried out.
     SeveralCommands,
 };
 
@@ -78,11 +78,13 @@ struct Plan
     bool queuesWork() const;
 };
 
-// Walks the words. `isLocalAddress` says whether the argument of "-s" is one
-// of this computer's adapter addresses; only then does "-s" count as given.
-// Unknown words after both addresses are skipped; a command does not end
-// the walk. A help that comes before any command ends the run before them,
-// so such a line is no refusal.
+// Walks the words. A line that names more than one command is refused
+// before the walk: every command word counts wherever it stands, whether
+// its argument follows or not and whether the addresses are given or not,
+// and a help counts once a command came before it. `isLocalAddress` says whether the argument of "-s" is
+// one of this computer's adapter addresses; only then does "-s" count as
+// given. Unknown words after both addresses are skipped. A help that comes
+// before the command ends the run before it, so such a line is no refusal.
 Plan parse(const QStringList &words, const std::function<bool(const QString &)> &isLocalAddress);
 
 } // namespace commandline

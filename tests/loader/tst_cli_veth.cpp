@@ -30,6 +30,7 @@ private slots:
     void severalCommandsAreRefused_data();
     void severalCommandsAreRefused();
     void simulatorProgram();
+    void refusedLinesReachNoSimulatorProgram();
     void standardErrorStaysEmpty_data();
     void standardErrorStaysEmpty();
 
@@ -205,48 +206,95 @@ void TestCliVeth::severalCommandsAreRefused_data()
 {
     // The first command's result ended the process while the second one
     // waited (or had not begun): "Result: 0" for a flash that never
-    // happened. Such a line is refused before anything is sent or written.
-    QTest::addColumn<QStringList>("commands");
-    QTest::addColumn<bool>("withAddresses");
+    // happened. A command before the addresses sealed its file and then
+    // failed for those; a command word without its argument was dropped and
+    // the other one ran. Every such line is refused before anything is sent
+    // or written. "ADDR" stands for the target and source, "TARGET" for the
+    // target alone.
+    QTest::addColumn<QStringList>("words");
     QTest::addColumn<bool>("silent");
-    QTest::newRow("flash, then seal") << QStringList{"-f", "app.fwa", "-m", "good.hex"} << true << false;
-    QTest::newRow("seal, then flash") << QStringList{"-m", "good.hex", "-f", "app.fwa"} << true << false;
-    QTest::newRow("catch on a silent unit, then seal") << QStringList{"-c", "-m", "good.hex"} << true << true;
-    QTest::newRow("catch, then start") << QStringList{"-c", "-l"} << true << false;
-    QTest::newRow("firmware, then keys") << QStringList{"-f", "app.fwa", "-k", "app.fwa"} << true << false;
-    QTest::newRow("an unknown word between") << QStringList{"-rc", "foo", "-c"} << true << false;
-    QTest::newRow("help after a command") << QStringList{"-f", "app.fwa", "-h"} << true << false;
-    QTest::newRow("two seals") << QStringList{"-m", "good.hex", "-m", "good.hex"} << false << false;
-    QTest::newRow("the second one without its argument") << QStringList{"-c", "-f", "app.fwa", "-m"} << true
-                                                         << false;
+    QTest::newRow("flash, then seal") << QStringList{"ADDR", "-f", "app.fwa", "-m", "good.hex"} << false;
+    QTest::newRow("seal, then flash") << QStringList{"ADDR", "-m", "good.hex", "-f", "app.fwa"} << false;
+    QTest::newRow("catch on a silent unit, then seal") << QStringList{"ADDR", "-c", "-m", "good.hex"} << true;
+    QTest::newRow("catch, then start") << QStringList{"ADDR", "-c", "-l"} << false;
+    QTest::newRow("firmware, then keys") << QStringList{"ADDR", "-f", "app.fwa", "-k", "keys.fwa"} << false;
+    QTest::newRow("an unknown word between") << QStringList{"ADDR", "-rc", "foo", "-c"} << false;
+    QTest::newRow("help after a command") << QStringList{"ADDR", "-f", "app.fwa", "-h"} << false;
+    QTest::newRow("two seals") << QStringList{"-m", "good.hex", "-m", "good.hex"} << false;
+    // A seal before a command that lacks the addresses.
+    QTest::newRow("seal, then catch") << QStringList{"-m", "good.hex", "-c"} << false;
+    QTest::newRow("seal, then flash, no addresses") << QStringList{"-m", "good.hex", "-f", "app.fwa"} << false;
+    QTest::newRow("seal, then start") << QStringList{"-m", "good.hex", "-l"} << false;
+    QTest::newRow("seal, then catch, target only") << QStringList{"-m", "good.hex", "TARGET", "-c"} << false;
+    QTest::newRow("seal, then catch, before the addresses") << QStringList{"-m", "good.hex", "-c", "ADDR"} << false;
+    QTest::newRow("catch before the addresses, start after") << QStringList{"-c", "ADDR", "-l"} << false;
+    QTest::newRow("keys, then start, no addresses") << QStringList{"-k", "keys.fwa", "-l"} << false;
+    // The second command word without its argument.
+    QTest::newRow("flash, then keys without a file") << QStringList{"ADDR", "-f", "app.fwa", "-k"} << false;
+    QTest::newRow("keys, then flash without a file") << QStringList{"ADDR", "-k", "keys.fwa", "-f"} << false;
+    QTest::newRow("start, then flash without a file") << QStringList{"ADDR", "-l", "-f"} << false;
+    QTest::newRow("catch, then seal without a file") << QStringList{"ADDR", "-c", "-m"} << false;
+    QTest::newRow("reset and catch, then seal without a file") << QStringList{"ADDR", "-rc", "-m"} << false;
+    QTest::newRow("seal, then flash without a file") << QStringList{"-m", "good.hex", "-f"} << false;
+    // The first one without it: the second command word is no file name.
+    QTest::newRow("flash without a file, then start") << QStringList{"ADDR", "-f", "-l"} << false;
+    QTest::newRow("seal without a file, then reset and catch") << QStringList{"ADDR", "-m", "-rc"} << false;
+    QTest::newRow("several, the last one without its argument")
+        << QStringList{"ADDR", "-c", "-f", "app.fwa", "-m"} << false;
+    QTest::newRow("upper case") << QStringList{"ADDR", "-RC", "-M", "good.hex"} << false;
 }
 
 void TestCliVeth::severalCommandsAreRefused()
 {
-    QFETCH(QStringList, commands);
-    QFETCH(bool, withAddresses);
+    QFETCH(QStringList, words);
     QFETCH(bool, silent);
     if (silent)
         m_sim->addFault({BootloaderSim::FaultKind::Silence, -1, -1, 0});
-    const QByteArray hexText(":020000040801F1\n:0440000001020304B2\n:00000001FF\n");
+    // The files a line names, and what each holds before the run.
     const QString hex = fixture::tempPath("several.hex");
-    QFile f(hex);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(hexText);
-    f.close();
     const QString fw = fixture::tempPath("several.fwa");
+    const QString keys = fixture::tempPath("several-keys.fwa");
+    QFile hexFile(hex);
+    QVERIFY(hexFile.open(QIODevice::WriteOnly));
+    hexFile.write(":020000040801F1\n:0440000001020304B2\n:00000001FF\n");
+    hexFile.close();
     QCOMPARE(fixture::makeArchive(3, {{FirmwareSection::PagedImage, fixture::pattern(0x4000, 31)}}).save(fw), ERR_OK);
-    commands.replaceInStrings(QStringLiteral("good.hex"), hex).replaceInStrings(QStringLiteral("app.fwa"), fw);
+    QCOMPARE(fixture::makeArchive(2, {{FirmwareSection::PagedImage, fixture::pattern(0x4000, 32)},
+                                      {FirmwareSection::InfoBlock, fixture::pattern(64, 33)}})
+                 .save(keys),
+             ERR_OK);
+    QMap<QString, QByteArray> before;
+    for (const QString &path : {hex, fw, keys}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        before[path] = f.readAll();
+    }
 
-    const LoaderRun run = runLoader((withAddresses ? addresses() : QStringList()) + commands);
+    QStringList args;
+    for (const QString &word : qAsConst(words)) {
+        if (word == QLatin1String("ADDR"))
+            args << addresses();
+        else if (word == QLatin1String("TARGET"))
+            args << addresses().mid(0, 2);
+        else
+            args << (word == QLatin1String("good.hex")   ? hex
+                     : word == QLatin1String("app.fwa")  ? fw
+                     : word == QLatin1String("keys.fwa") ? keys
+                                                         : word);
+    }
+
+    const LoaderRun run = runLoader(args);
     QVERIFY(run.finished);
     QCOMPARE(run.out, QByteArray("only one command per run\nResult: -9998\n"));
     QCOMPARE(run.exitCode, exitStatusOf(-9998));
     QVERIFY(run.err.isEmpty());
     QVERIFY(unitHasReadAll());
     QVERIFY(m_sim->requests().isEmpty());
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), hexText);  // not sealed either
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QFile f(it.key());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll() == it.value(), qPrintable(it.key()));  // not sealed, not rewritten
+    }
 }
 
 void TestCliVeth::simulatorProgram()
@@ -274,6 +322,61 @@ void TestCliVeth::simulatorProgram()
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.at(0).contains(" 90 80 0800 unicast"));
     QVERIFY(lines.at(1).contains(" 91 80 0300 unicast"));
+}
+
+void TestCliVeth::refusedLinesReachNoSimulatorProgram()
+{
+    // The lines as a script would call them, against the bootloader program
+    // and its request log: each names two commands and is refused, the file
+    // stays as it was; the catch alone at the end is the one request logged.
+    const QString sim = testnet::binDir() + QStringLiteral("/KorvantisUnitSim");
+    if (!QFile::exists(sim))
+        QSKIP("KorvantisUnitSim is not built");
+    const QString log = fixture::tempPath("refused.log");
+    const QString hex = fixture::tempPath("refused.hex");
+    const QString fw = fixture::tempPath("refused.fwa");
+    const QByteArray hexText(":020000040801F1\n:0440000001020304B2\n:00000001FF\n");
+    QFile hexFile(hex);
+    QVERIFY(hexFile.open(QIODevice::WriteOnly));
+    hexFile.write(hexText);
+    hexFile.close();
+    QCOMPARE(fixture::makeArchive(3, {{FirmwareSection::PagedImage, fixture::pattern(0x4000, 41)}}).save(fw), ERR_OK);
+    QProcess unit;
+    unit.start(sim, {"--mode", "bootloader", "--address", "127.0.2.5", "--no-broadcast", "--log", log});
+    const auto stopUnit = qScopeGuard([&] {
+        unit.kill();
+        unit.waitForFinished(5000);
+    });
+    QVERIFY(unit.waitForReadyRead(5000));
+
+    const QStringList a{"-t", "127.0.2.5", "-s", "198.18.0.1"};
+    const QList<QStringList> lines{
+        {"-m", hex, "-c"},
+        {"-m", hex, "-f", fw},
+        {"-m", hex, "-l"},
+        {"-m", hex, "-t", "127.0.2.5", "-c"},
+        a + QStringList{"-f", fw, "-k"},
+        a + QStringList{"-k", fw, "-f"},
+        a + QStringList{"-l", "-f"},
+        a + QStringList{"-c", "-m"},
+        a + QStringList{"-rc", "-m"},
+    };
+    for (const QStringList &line : lines) {
+        const LoaderRun run = runLoader(line);
+        QVERIFY2(run.out == "only one command per run\nResult: -9998\n", qPrintable(line.join(' ') + ": " + run.out));
+        QCOMPARE(run.exitCode, exitStatusOf(-9998));
+        QVERIFY(hexFile.open(QIODevice::ReadOnly));
+        QCOMPARE(hexFile.readAll(), hexText);
+        hexFile.close();
+    }
+    const LoaderRun catchAlone = runLoader(a + QStringList{"-c"});
+    QCOMPARE(catchAlone.out, QByteArray("Result: 0\n"));
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    // The catch, maybe sent again when its answer came late; nothing else.
+    const QList<QByteArray> logged = f.readAll().trimmed().split('\n');
+    for (const QByteArray &request : logged)
+        QVERIFY2(request.contains(" 90 80 0800 unicast"), logged.join('\n').constData());
 }
 
 void TestCliVeth::standardErrorStaysEmpty_data()

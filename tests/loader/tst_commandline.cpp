@@ -42,6 +42,7 @@ class TestCommandLine : public QObject
 private slots:
     void parse_data();
     void parse();
+    void everyPairOfCommandsIsRefused();
 };
 
 void TestCommandLine::parse_data()
@@ -86,25 +87,31 @@ void TestCommandLine::parse_data()
     QTest::newRow("help before a command: both in order")
         << QStringList{"-h", "-t", "10.0.0.2", "-s", kLocal, "-l"} << "-h -t:10.0.0.2 -s:198.18.0.1+ -l end" << true
         << true;
+    // A line that names more than one command is refused whole: nothing of
+    // it is carried out, not even what came before the second command.
     QTest::newRow("two commands are refused")
-        << QStringList{"-t", "10.0.0.2", "-s", kLocal, "-c", "-l"} << "-t:10.0.0.2 -s:198.18.0.1+ -c -l several" << true
-        << true;
+        << QStringList{"-t", "10.0.0.2", "-s", kLocal, "-c", "-l"} << "several" << true << false;
     QTest::newRow("sealing counts as a command")
-        << QStringList{"-m", "a.hex", "-t", "10.0.0.2", "-s", kLocal, "-f", "a.fwa"}
-        << "-m:a.hex -t:10.0.0.2 -s:198.18.0.1+ -f:a.fwa several" << true << true;
-    QTest::newRow("two seals") << QStringList{"-m", "a.hex", "-m", "b.hex"} << "-m:a.hex -m:b.hex several" << true
-                               << true;
+        << QStringList{"-m", "a.hex", "-t", "10.0.0.2", "-s", kLocal, "-f", "a.fwa"} << "several" << true << false;
+    QTest::newRow("two seals") << QStringList{"-m", "a.hex", "-m", "b.hex"} << "several" << true << false;
     QTest::newRow("help after a command")
-        << QStringList{"-t", "10.0.0.2", "-s", kLocal, "-c", "-h"} << "-t:10.0.0.2 -s:198.18.0.1+ -c -h several"
-        << true << true;
-    QTest::newRow("a second command without its argument is no second command")
-        << QStringList{"-t", "10.0.0.2", "-s", kLocal, "-c", "-f"} << "-t:10.0.0.2 -s:198.18.0.1+ -c no-argument"
-        << true << true;
+        << QStringList{"-t", "10.0.0.2", "-s", kLocal, "-c", "-h"} << "several" << true << false;
+    QTest::newRow("help, then two commands")
+        << QStringList{"-h", "-t", "10.0.0.2", "-s", kLocal, "-c", "-l"} << "several" << true << false;
+    QTest::newRow("a second command without its argument still counts")
+        << QStringList{"-t", "10.0.0.2", "-s", kLocal, "-c", "-f"} << "several" << true << false;
     QTest::newRow("two commands, then an option without its argument")
-        << QStringList{"-t", "10.0.0.2", "-s", kLocal, "-c", "-l", "-m"}
-        << "-t:10.0.0.2 -s:198.18.0.1+ -c -l several" << true << true;
-    QTest::newRow("a command before the addresses is refused for those")
-        << QStringList{"-m", "a.hex", "-c", "-t", "10.0.0.2", "-s", kLocal} << "-m:a.hex no-address" << true << true;
+        << QStringList{"-t", "10.0.0.2", "-s", kLocal, "-c", "-l", "-m"} << "several" << true << false;
+    QTest::newRow("a seal, then a command before the addresses")
+        << QStringList{"-m", "a.hex", "-c", "-t", "10.0.0.2", "-s", kLocal} << "several" << true << false;
+    QTest::newRow("a seal, then a command without addresses") << QStringList{"-m", "a.hex", "-c"} << "several"
+                                                               << true << false;
+    QTest::newRow("a command before the addresses, another after")
+        << QStringList{"-c", "-t", "10.0.0.2", "-s", kLocal, "-l"} << "several" << true << false;
+    QTest::newRow("a command word in the file name's place")
+        << QStringList{"-t", "10.0.0.2", "-s", kLocal, "-f", "-l"} << "several" << true << false;
+    QTest::newRow("upper case counts as lower") << QStringList{"-t", "10.0.0.2", "-s", kLocal, "-RC", "-M"}
+                                                << "several" << true << false;
     QTest::newRow("addresses alone queue nothing")
         << QStringList{"-t", "10.0.0.2", "-s", kLocal} << "-t:10.0.0.2 -s:198.18.0.1+ end" << true << false;
     QTest::newRow("an address word is an argument, not an option")
@@ -122,6 +129,39 @@ void TestCommandLine::parse()
     QCOMPARE(describe(result), plan);
     QCOMPARE(result.commandMode, commandMode);
     QCOMPARE(result.queuesWork(), queuesWork);
+}
+
+void TestCommandLine::everyPairOfCommandsIsRefused()
+{
+    // Each command with and without its argument; a help counts only after
+    // a command.
+    const QVector<QStringList> commands{{"-f", "a.fwa"}, {"-f"}, {"-k", "k.fwa"}, {"-k"}, {"-m", "a.hex"},
+                                        {"-m"},          {"-l"}, {"-c"},          {"-rc"}};
+    const QStringList addresses{"-t", "10.0.0.2", "-s", kLocal};
+    const auto isLocal = [&](const QString &text) { return text == kLocal; };
+    const auto line = [](const QStringList &words) { return words.join(QLatin1Char(' ')).toLocal8Bit(); };
+
+    for (const QStringList &first : commands) {
+        // Alone, after the addresses: carried out, or (without its argument)
+        // ended for that, never refused as several.
+        const QStringList alone = addresses + first;
+        const Plan single = loader::commandline::parse(alone, isLocal);
+        const bool argumentMissing = find(first.first())->argument && first.size() == 1;
+        QVERIFY2(single.end == (argumentMissing ? End::MissingArgument : End::Complete), line(alone).constData());
+        QVERIFY2(single.queuesWork() == !argumentMissing, line(alone).constData());
+
+        for (const QStringList &second : commands + QVector<QStringList>{{"-h"}}) {
+            // Without addresses, before, between and after both commands.
+            const QVector<QStringList> lines{first + second, addresses + first + second,
+                                             first + addresses + second, first + second + addresses};
+            for (const QStringList &words : lines) {
+                const Plan plan = loader::commandline::parse(words, isLocal);
+                QVERIFY2(plan.end == End::SeveralCommands, line(words).constData());
+                QVERIFY2(plan.steps.isEmpty(), line(words).constData());
+                QVERIFY2(plan.commandMode, line(words).constData());
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestCommandLine)
