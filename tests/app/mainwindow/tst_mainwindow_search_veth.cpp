@@ -279,8 +279,8 @@ void TestMainWindowSearchVeth::deferredWorkWaitsForTheSearch()
                 return false;  // the search has not begun yet
             stage = Stage::Connected;
             dialog->findChild<QPushButton *>(QStringLiteral("btnConnect"))->click();
-            if (what == QLatin1String("error reset"))
-                window->errorResetRequested();
+            if (what == QLatin1String("error reset"))  // an error of this unit, confirmed
+                window->errorResetRequested(UnitId::fromMac(unit->macAddress().data()));
             return true;
         case Stage::Connected:
             return true;
