@@ -10,13 +10,18 @@
 
 namespace ErrorReset {
 
-QString refusal(const UnitId &unit, const UnitId &answering)
+QString refusal(const UnitId &unit, const UnitId &answering, const UnitId &known)
 {
     if (!unit.isUnit())
         return QCoreApplication::translate(
             "ErrorReset", "The error was not reset: it is not known which unit reported it.");
     if (answering.isSameUnit(unit))
         return QString();
+    if (answering.isNone() && known.isSameUnit(unit))
+        return QCoreApplication::translate("ErrorReset",
+                                           "The error of the unit with the MAC address %1 was not reset: the unit "
+                                           "does not answer.")
+            .arg(unit.text());
     if (answering.isUnknown())
         return QCoreApplication::translate("ErrorReset",
                                            "The error of the unit with the MAC address %1 was not reset: the unit "
@@ -39,9 +44,10 @@ void request(QObject *context, EthernetHandler *handler, const UnitId &unit,
         // The read and the reset are one sequence: nothing comes between
         // the unit named and the unit reset.
         const RequestHold hold;
-        // Without a unit to reset for, nothing is asked.
-        const UnitId answering = unit.isUnit() ? link->identity()->confirm() : UnitId();
-        const QString why = refusal(unit, answering);
+        // Without a unit to reset for, or one that answers, nothing is asked.
+        UnitIdentity *identity = link->identity();
+        const UnitId answering = unit.isUnit() && link->isConnected() ? identity->confirm() : UnitId();
+        const QString why = refusal(unit, answering, identity->current());
         if (!why.isEmpty()) {
             qDebug() << "Error reset not sent:" << why;
             tell(why);

@@ -24,8 +24,9 @@ namespace ErrorReset {
 void request(QObject *context, EthernetHandler *handler, const UnitId &unit,
              const std::function<void(const QString &)> &tell);
 
-// Why a reset of `unit`'s error was not sent when `answering` answered
-// (empty when it may go).
-QString refusal(const UnitId &unit, const UnitId &answering);
+// Why a reset of `unit`'s error is not sent when `answering` answered (none
+// when no unit answers; `known` is the unit the tool knew then). Empty
+// when it may go.
+QString refusal(const UnitId &unit, const UnitId &answering, const UnitId &known);
 
 } // namespace ErrorReset
