@@ -17,6 +17,7 @@ NotificationBar::NotificationBar(QWidget *parent)
     : BaseWidget(parent)
     , ui(new Ui::NotificationBar)
 {
+    qRegisterMetaType<UnitId>("UnitId");
     timer.setSingleShot(true);
     ui->setupUi(this);
     // Its height is what fitHeight gives it; the layout may give it less.
@@ -47,7 +48,7 @@ NotificationBar::~NotificationBar()
     delete ui;
 }
 
-void NotificationBar::showError(const QString &message, bool sendErrorReset, bool showGoToLog)
+void NotificationBar::showError(const QString &message, bool sendErrorReset, bool showGoToLog, const UnitId &unit)
 {
     NotificationEntry entry;
     entry.page = ui->pageError;
@@ -55,6 +56,7 @@ void NotificationBar::showError(const QString &message, bool sendErrorReset, boo
     entry.sendErrorReset = sendErrorReset;
     entry.showGoToLog = showGoToLog;
     entry.timeoutMs = 0;
+    entry.unit = unit;
     pushEntry(entry);
 }
 
@@ -207,30 +209,42 @@ bool NotificationBar::eventFilter(QObject *watched, QEvent *event)
 void NotificationBar::dismissCurrentEntry()
 {
     bool resetWanted = false;
+    UnitId unit;
     {
         QMutexLocker locker(&mutex);
         timer.stop();
-        if (!entries.isEmpty())
-            resetWanted = entries.takeLast().sendErrorReset;
+        if (!entries.isEmpty()) {
+            const NotificationEntry gone = entries.takeLast();
+            resetWanted = gone.sendErrorReset;
+            unit = gone.unit;
+        }
     }
     showTopEntry();
     // Emitted last and without the lock: the receiver may wait in a nested
     // event loop in which further entries are pushed or dismissed.
     if (resetWanted)
-        emit sendErrorReset();
+        emit sendErrorReset(unit);
 }
 
 void NotificationBar::withdraw(const QString &message)
+{
+    removeEntries([&](const NotificationEntry &e) { return e.text == message; });
+}
+
+void NotificationBar::withdrawOtherUnits(const UnitId &now)
+{
+    removeEntries([&](const NotificationEntry &e) { return !e.unit.isNone() && !e.unit.isSameUnit(now); });
+}
+
+void NotificationBar::removeEntries(const std::function<bool(const NotificationEntry &)> &gone)
 {
     {
         QMutexLocker locker(&mutex);
         if (entries.isEmpty())
             return;
-        const bool topGone = entries.last().text == message;
+        const bool topGone = gone(entries.last());
         const int before = entries.size();
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [&](const NotificationEntry &e) { return e.text == message; }),
-                      entries.end());
+        entries.erase(std::remove_if(entries.begin(), entries.end(), gone), entries.end());
         if (entries.size() == before || !topGone)
             return;
         timer.stop();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVector>
+#include <functional>
 
 class QLabel;
 
@@ -27,12 +28,18 @@ public:
     explicit NotificationBar(QWidget *parent = nullptr);
     ~NotificationBar() override;
 
-    void showError(const QString &message, bool sendErrorReset, bool showGoToLog);
+    // `unit`: the unit whose error the message tells of (none for a
+    // message of no unit).
+    void showError(const QString &message, bool sendErrorReset, bool showGoToLog, const UnitId &unit = UnitId());
     void showSuccess(const QString &message, uint32_t timeMs);
 
     // Takes every entry of this text off the bar: a warning whose cause is
     // over must not stay to be confirmed. The newest remaining entry shows.
     void withdraw(const QString &message);
+    // Takes off every entry of a unit other than `now` (all of them when
+    // `now` is none): the tool has left that unit, and its errors mean
+    // nothing here any more.
+    void withdrawOtherUnits(const UnitId &now);
 
     int entryCount() const;
     // The entry on screen; a default entry when the bar is empty.
@@ -48,7 +55,9 @@ public:
     bool hasHeightForWidth() const override { return false; }
 
 signals:
-    void sendErrorReset();
+    // An entry that asks for its unit's error reset was removed; `unit` is
+    // the unit whose error it was.
+    void sendErrorReset(UnitId unit);
     void goToLog();
 
 public slots:
@@ -75,6 +84,9 @@ private:
     void showEntry(const NotificationEntry &entry);
     // Shows the newest entry left, or hides the bar when none is.
     void showTopEntry();
+    // Removes the entries `gone` says so of; the newest left shows when the
+    // shown one was among them.
+    void removeEntries(const std::function<bool(const NotificationEntry &)> &gone);
     void dismissCurrentEntry();
 
     Ui::NotificationBar *ui;

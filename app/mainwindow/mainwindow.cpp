@@ -22,6 +22,7 @@
 #include "textfitfilter.h"
 #include "tiletab.h"
 #include "udpserver.h"
+#include "unitidentity.h"
 #include "valuebar.h"
 #include "versioninfo.h"
 #include "waitguard.h"
@@ -366,6 +367,12 @@ void MainWindow::connectDevice()
     connect(&log, &LoghandlerCont::setMaxProgressbar, this, &MainWindow::setMaxProgressbar);
 
     connect(ui->notifyBar, &NotificationBar::sendErrorReset, this, &MainWindow::errorResetRequested);
+    // A unit's errors are shown as that unit's, and go when the tool leaves it.
+    connect(ui->wdgChannelStatus, &StatusBar::unitErrorRaised, this, [this](QString message, UnitId unit) {
+        qDebug() << "Print notifybar Error";
+        ui->notifyBar->showError(message, true, true, unit);
+    });
+    connect(handler->identity(), &UnitIdentity::unitChanged, ui->notifyBar, &NotificationBar::withdrawOtherUnits);
 
     ui->wdgGraphChnSel->setColorSource(ui->wdgGraph);
     connect(ui->stackScroll, &QStackedWidget::currentChanged, this, &MainWindow::setcurrentIndexes);

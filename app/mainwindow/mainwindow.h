@@ -2,6 +2,7 @@
 
 #include "devicerecords.h"
 #include "measurementtable.h"
+#include "unitid.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -114,7 +115,8 @@ public slots:
     void lostconnection();
     // The unit chosen gives no first answer (the link keeps trying).
     void targetNotAnswering(QHostAddress address);
-    void errorResetRequested();
+    // The error reset of an error notification of `unit`: for that unit only.
+    void errorResetRequested(UnitId unit);
     void on_btnRestartPPU_clicked();
     void on_btnConnectToDevice_clicked();
     // Menu dialogs.

@@ -16,6 +16,7 @@
 #include "screenfit.h"
 #include "translation.h"
 #include "translationdialog.h"
+#include "unitidentity.h"
 #include "updatefirmware.h"
 #include "waitguard.h"
 
@@ -59,14 +60,21 @@ void MainWindow::RefRunResultreceived(ReferenceRunResult_t &result)
 {
     const WaitGuard guard(this);
     // The result belongs to the unit that answers now, and only that unit
-    // takes its values: the dialog knows it by its MAC address, read before
-    // the dialog shows (a result that names no channel shows nothing).
-    QByteArray runUnit;
+    // takes its values: the dialog gets it from the link's identity before
+    // it shows (a result that names no channel shows nothing). A lossy link
+    // may lose one read; the dialog says so if the unit stays unknown.
+    UnitId runUnit;
     if (result.channelMask() != 0) {
         const RequestHold hold;
-        runUnit = RefRunDialog::answeringUnit(Device::instance()->ethernetHandler());
+        UnitIdentity *identity = Device::instance()->ethernetHandler()->identity();
+        runUnit = identity->ensure();
         if (!goesOn(guard, this))
             return;
+        if (!runUnit.isUnit()) {
+            runUnit = identity->confirm();
+            if (!goesOn(guard, this))
+                return;
+        }
     }
     // Made on the heap: a window deleted while the dialog waits deletes its
     // dialogs with it.

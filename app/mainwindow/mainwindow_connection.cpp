@@ -11,6 +11,7 @@
 #include "custommessagebox.h"
 #include "device.h"
 #include "errordecode.h"
+#include "errorreset.h"
 #include "ethernethandler.h"
 #include "linegraph.h"
 #include "notificationbar.h"
@@ -96,10 +97,9 @@ void MainWindow::lostconnection()
 {
     ui->btnConnectToDevice->setIcon(QIcon(QStringLiteral(":/res/disconnected-korvantis.svg")));
     ui->btnConnectToDevice->repaint();
-    // The measurements shown came from the unit just left; the next unit
-    // reached must not export them as its own.
-    if (acquisition)
-        acquisition->clearData();
+    // The view goes; the tables stay with the unit they were read from
+    // (they go when the tool leaves that unit, not with a lost link).
+    resetDataView();
     ui->btnDataTab->setEnabled(false);
     if (ConfigurationTile *t = tile(TileReferenceSetup)) {
         t->hide();
@@ -215,9 +215,6 @@ void MainWindow::on_btnConnectToDevice_clicked()
     endRunBeforeLeaving();
     if (!goesOn(guard, this))
         return;
-    // The dialog leaves the unit whatever is chosen in it (the link watch
-    // may have given the unit up already, and says nothing then).
-    acquisition->clearData();
     // On the heap: a window deleted while the dialog waits deletes it too.
     QPointer<Connectdialog> dialog = new Connectdialog(this);
     connectBaseWidget(dialog);
@@ -229,11 +226,15 @@ void MainWindow::on_btnConnectToDevice_clicked()
     delete dialog.data();
 }
 
-void MainWindow::errorResetRequested()
+void MainWindow::errorResetRequested(UnitId unit)
 {
     qDebug() << "reset error requested";
-    // The notification bar stays in reach during a wait: the reset follows it.
-    RequestGate::instance().whenFree(this, [] { Device::instance()->ethernetHandler()->sendErrorReset(); });
+    // The notification bar stays in reach during a wait (the connect
+    // dialog's search among them): the reset follows the wait, and goes only
+    // to the unit whose error it is. One asked for just before the tool
+    // left that unit is dropped, and the bar says so.
+    ErrorReset::request(this, Device::instance()->ethernetHandler(), unit,
+                        [this](const QString &why) { printNotification(why, false, QMessageBox::Warning); });
 }
 
 void MainWindow::errorIsFallen(QString error)

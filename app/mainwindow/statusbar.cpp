@@ -3,8 +3,9 @@
 
 #include "confighandler.h"
 #include "device.h"
+#include "errorreset.h"
 #include "ethernethandler.h"
-#include "requestgate.h"
+#include "unitidentity.h"
 #include "scalinghandlercont.h"
 #include "textfitfilter.h"
 
@@ -88,6 +89,11 @@ StatusBar::StatusBar(QWidget *parent)
             &StatusBar::connectionsuccesfull);
     connect(device->confighandler(), &Confighandler::Channelnamechanged, this,
             &StatusBar::updateChannelname);
+    UnitIdentity *identity = device->ethernetHandler()->identity();
+    connect(identity, &UnitIdentity::unitIdentified, this, &StatusBar::unitIdentified);
+    connect(identity, &UnitIdentity::unitChanged, this, &StatusBar::unitChanged);
+    if (identity->isIdentified())
+        unit = identity->current();
 
     nameLabels = {ui->lblStatusChn1, ui->lblStatusChn2, ui->lblStatusChn3, ui->lblStatusChn4,
                   ui->lblStatusChn5, ui->lblStatusChn6, ui->lblStatusChn7};
@@ -233,19 +239,47 @@ QString StatusBar::errorBitsText(bool critical, uint32_t bits)
         text = tr("critical Error!") + QLatin1Char('\n');
     for (int b = 0; b < 32; ++b) {
         const uint32_t mask = 1u << b;
-        if (bits & mask) {
-            const QString name = b < kNamedErrorBits ? tr(kErrorBitNames[b]) : tr("unknown Error?");
-            text += name + QLatin1Char('\n');
-            if (!(notifiedErrorBits & mask)) {
-                const QString message = critical ? tr("critical Error! ") + name : name;
-                printNotification(message, true, QMessageBox::Critical, true);
-                notifiedErrorBits |= mask;
-            }
-        } else {
-            notifiedErrorBits &= ~mask;
-        }
+        if (bits & mask)
+            text += (b < kNamedErrorBits ? tr(kErrorBitNames[b]) : tr("unknown Error?")) + QLatin1Char('\n');
+        else
+            notifiedErrorBits &= ~mask;  // notified again when it returns
     }
+    reportedBits = bits;
+    reportedCritical = critical;
+    raiseNewErrors();
     return text;
+}
+
+void StatusBar::raiseNewErrors()
+{
+    // Until the unit that reports them is known, the errors wait: the
+    // notification and its reset must be that unit's.
+    if (!unit.isUnit())
+        return;
+    for (int b = 0; b < 32; ++b) {
+        const uint32_t mask = 1u << b;
+        if (!(reportedBits & mask) || (notifiedErrorBits & mask))
+            continue;
+        const QString name = b < kNamedErrorBits ? tr(kErrorBitNames[b]) : tr("unknown Error?");
+        emit unitErrorRaised(reportedCritical ? tr("critical Error! ") + name : name, unit);
+        notifiedErrorBits |= mask;
+    }
+}
+
+void StatusBar::unitIdentified(UnitId identified)
+{
+    unit = identified;
+    raiseNewErrors();
+}
+
+void StatusBar::unitChanged(UnitId)
+{
+    // The next identification names the unit; what was notified was the
+    // other unit's, and the new one's errors are news.
+    unit = UnitId();
+    notifiedErrorBits = 0;
+    reportedBits = 0;
+    reportedCritical = false;
 }
 
 void StatusBar::fieldbusStatusText(const FieldbusStatusRecord &record)
@@ -297,6 +331,11 @@ void StatusBar::lostconnection()
     const bool wasVisible = !ui->wdgFieldbus->isHidden();
     ui->wdgFieldbus->hide();
     notifiedErrorBits = 0;
+    // Whoever answers next is identified anew (the same unit, or another at
+    // its address); until then its errors wait.
+    unit = UnitId();
+    reportedBits = 0;
+    reportedCritical = false;
     if (wasVisible)
         emitBarresized();
 }
@@ -313,9 +352,11 @@ void StatusBar::updateChannelname(QString newChannelname, uint8_t channelindex)
 
 void StatusBar::on_btnErrorReset_clicked()
 {
-    // The next heartbeat shows whether the error is gone. Sent when no
-    // other request waits.
-    RequestGate::instance().whenFree(this, [] { Device::instance()->ethernetHandler()->sendErrorReset(); });
+    // The error shown is the unit's whose heartbeats are shown; the reset
+    // goes to it alone. The next heartbeat shows whether the error is gone.
+    ErrorReset::request(this, Device::instance()->ethernetHandler(), unit, [this](const QString &why) {
+        printNotification(why, false, QMessageBox::Warning, false);
+    });
 }
 
 void StatusBar::ScaleFactorChange(double factor)

@@ -2,6 +2,7 @@
 
 #include "basewidget.h"
 #include "devicerecords.h"
+#include "unitid.h"
 
 #include <QHostAddress>
 #include <QIcon>
@@ -19,8 +20,10 @@ class StatusBar;
 // The strip of the main window that shows the connected unit as every
 // heartbeat reports it: address, error state with its reset button, the
 // device error bits, each channel's sensor state and the fieldbus module.
-// New device error bits raise one error notification each. Apart from the
-// error reset it sends nothing to the unit.
+// New device error bits raise one error notification each, tied to the unit
+// that reported them: they are raised once that unit is identified (by its
+// MAC address), so that an error is never shown as, or reset on, another
+// unit's. Apart from the error reset it sends nothing to the unit.
 class StatusBar : public BaseWidget
 {
     Q_OBJECT
@@ -31,7 +34,8 @@ public:
     ~StatusBar() override;
 
     // The tooltip text of the device error bits; raises the notifications of
-    // bits not notified since the last loss of connection.
+    // bits not notified since the last loss of connection or change of
+    // unit, once the unit that reports them is identified.
     QString errorBitsText(bool critical, uint32_t bits);
     // Fills the fieldbus block and shows it only when the record is valid.
     void fieldbusStatusText(const FieldbusStatusRecord &record);
@@ -44,6 +48,8 @@ public:
 
     Ui::StatusBar *form() const { return ui; }
     uint32_t notifiedBits() const { return notifiedErrorBits; }
+    // The unit the heartbeats shown come from, once identified; none before.
+    UnitId shownUnit() const { return unit; }
     QLabel *channelNameLabel(int channel) const;
     QLabel *channelStateLabel(int channel) const;
     QToolButton *channelLed(int channel) const;
@@ -53,12 +59,21 @@ public:
 
 signals:
     void Barresized();
+    // A new device error bit of `unit`, to be shown as an error
+    // notification that offers the unit's error reset and the log.
+    void unitErrorRaised(QString message, UnitId unit);
 
 public slots:
     void connectionsuccesfull(HearBeatMessage_t &states, QHostAddress sender);
     void lostconnection();
     void updateChannelname(QString newChannelname, uint8_t channelindex);
     void on_btnErrorReset_clicked();
+    // The unit that answers was identified: the heartbeats shown are its,
+    // and errors that waited for it are raised now.
+    void unitIdentified(UnitId identified);
+    // The tool talks to another unit than before (or to none): the errors
+    // notified were another unit's.
+    void unitChanged(UnitId now);
     void ScaleFactorChange(double factor) override;
     void translateUiSlot(QWidget *ptr) override;
 
@@ -71,9 +86,16 @@ private:
     // words are drawn in.
     void sizeStateLabels();
     void shareRowWithWords(QLabel *stateLabel);
+    // Raises the notifications of the bits not notified yet, for `unit`.
+    void raiseNewErrors();
 
     Ui::StatusBar *ui;
     uint32_t notifiedErrorBits = 0;
+    // The unit the heartbeats shown come from (none until identified), and
+    // the error bits the last heartbeat reported.
+    UnitId unit;
+    uint32_t reportedBits = 0;
+    bool reportedCritical = false;
     // A heartbeat has shown the unit's state since the start or the last
     // loss of connection.
     bool linkShown = false;

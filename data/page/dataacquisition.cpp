@@ -7,6 +7,7 @@
 #include "errordecode.h"
 #include "ethernethandler.h"
 #include "linegraph.h"
+#include "unitidentity.h"
 #include "valuebar.h"
 
 namespace {
@@ -37,8 +38,15 @@ DataAcquisition::DataAcquisition(EthernetHandler *handler, Confighandler *config
         p = std::make_unique<XYSelectLineProxyModel>(nullptr, -1, -1);
     for (auto &p : m_barProxies)
         p = std::make_unique<XYSelectLineProxyModel>(nullptr, -1, -1);
-    if (m_handler)
+    if (m_handler) {
         connect(m_handler, &EthernetHandler::connectionLost, this, [this] { m_linkLost = true; });
+        // The measurements are the unit's they were read from; another unit
+        // (or none) must not show or export them as its own.
+        connect(m_handler->identity(), &UnitIdentity::unitChanged, this, [this](UnitId now) {
+            if (!m_tablesUnit.isSameUnit(now))
+                clearData();
+        });
+    }
 }
 
 DataAcquisition::~DataAcquisition() = default;
@@ -156,6 +164,7 @@ void DataAcquisition::clearData()
     m_lineTable.setRows({});
     m_barTable.setRows({});
     m_exportTexts = MeasurementCsv::Texts();
+    m_tablesUnit = UnitId();
 }
 
 void DataAcquisition::refreshGraphTitles()
@@ -195,6 +204,9 @@ bool DataAcquisition::getData(Step step, uint8_t mask)
     if (step >= MeasurementTable::NoStep)
         return false;
     const RequestScope scope(this);
+    // The unit the values come from (read only when it was not identified
+    // since the link was made or came back).
+    const UnitId unit = m_handler->identity()->ensure();
     const CFG_Device_Param_struct device = m_config->getDeviceConfig();
     std::array<QVector<int32_t>, kChannels> values;
     std::array<uint8_t, kChannels> selects{};
@@ -241,6 +253,11 @@ bool DataAcquisition::getData(Step step, uint8_t mask)
     if (m_linkLost)
         return false;
 
+    // Both tables are of one unit: a read from another one leaves nothing
+    // of the first behind.
+    if (!m_tablesUnit.isSameUnit(unit))
+        (MeasurementTable::showsBars(step) ? m_lineTable : m_barTable).setRows({});
+    m_tablesUnit = unit;
     tableFor(step).setRows(MeasurementTable::build(step, values, selects));
     auto &proxies = MeasurementTable::showsBars(step) ? m_barProxies : m_lineProxies;
     for (int ch = 0; ch < kChannels; ++ch) {

@@ -13,6 +13,7 @@
 #include "measurementtable.h"
 #include "requestgate.h"
 #include "simpletable.h"
+#include "unitid.h"
 #include "xyselectlineproxymodel.h"
 
 class Confighandler;
@@ -70,9 +71,11 @@ public:
     // Clears the graph, hides the bars and shows nothing.
     void resetDataView();
     // Forgets what the last acquisition read (the tables and the export
-    // texts) and resets the view: they carry no sign of the unit they came
-    // from, so they go when the tool leaves it.
+    // texts) and resets the view. Done when the tool leaves the unit they
+    // came from: they are no other unit's.
     void clearData();
+    // The unit the tables were read from (none while they hold nothing).
+    UnitId tablesUnit() const { return m_tablesUnit; }
     // The graph's titles for the step shown (empty when none), then a redraw.
     void refreshGraphTitles();
 
@@ -144,4 +147,5 @@ private:
     bool m_runGoing = false;
     MeasurementCsv::Texts m_exportTexts;
     bool m_linkLost = false;  // the link watch gave the unit up during the read
+    UnitId m_tablesUnit;
 };

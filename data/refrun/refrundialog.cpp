@@ -8,13 +8,14 @@
 #include "confighandler.h"
 #include "device.h"
 #include "ethernethandler.h"
-#include "ipaddresstext.h"
 #include "requestgate.h"
 #include "ui_refrundialog.h"
+#include "unitidentity.h"
 
 namespace {
 
 const char *const kNotProcessed = QT_TRANSLATE_NOOP("RefRunDialog", "The following Channels were not Processed: ");
+const char *const kRepeat = QT_TRANSLATE_NOOP("RefRunDialog", "Reference Run Failed! Please Repeat the Reference Run.");
 const QString kNoValue = QStringLiteral("---");
 
 } // namespace
@@ -46,14 +47,16 @@ void RefRunDialog::resolveLink()
         m_config = Device::instance()->confighandler();
 }
 
-QByteArray RefRunDialog::answeringUnit(EthernetHandler *handler)
+void RefRunDialog::watchLink()
 {
-    if (!handler)
-        handler = Device::instance()->ethernetHandler();
-    uint8_t mac[EthernetHandler::kMacParamSize] = {};
-    if (handler->readMACAddress(mac) != ERR_OK)
-        return QByteArray();
-    return QByteArray(reinterpret_cast<const char *>(mac), sizeof mac);
+    m_linkBroken = false;
+    connect(m_handler, &EthernetHandler::connectionLost, this, [this] { m_linkBroken = true; });
+    connect(m_handler->identity(), &UnitIdentity::unitChanged, this, [this](UnitId now) {
+        // Left (another target chosen, or disconnected). A unit found at the
+        // address by the read at Exit is the one that answered all along.
+        if (now.isNone())
+            m_linkBroken = true;
+    });
 }
 
 QString RefRunDialog::decimal(double value)
@@ -116,6 +119,16 @@ int RefRunDialog::setRefRunResult(const ReferenceRunResult_t &result)
         return 0;
 
     on_tabChnsel_currentChanged(ui->tabChnsel->currentIndex());
+    if (!m_runUnit.isUnit()) {
+        // Said before the engineer applies anything: the values may not
+        // reach the unit.
+        watchLink();
+        printNotification(tr("The unit this reference run was made on could not be identified: its MAC address "
+                             "could not be read. Exit Dialog asks the unit again and writes the values only to "
+                             "the unit the run was made on; if it cannot be identified then, nothing is written: "
+                             "please repeat the reference run."),
+                          false, QMessageBox::Warning, false);
+    }
     const int r = exec();
     if (r == 1 && parentWidget() && parentWidget()->isVisible())
         m_config->saveConfigOnDevice(true);
@@ -258,31 +271,40 @@ void RefRunDialog::on_btnExit_clicked()
         }
     }
     if (failed)
-        printNotification(tr("Reference Run Failed! Please Repeat the Reference Run."), false, QMessageBox::Warning,
-                          false);
+        printNotification(tr(kRepeat), false, QMessageBox::Warning, false);
     dialogResult = failed ? 0 : 1;
     emit DialogFinished();
 }
 
 bool RefRunDialog::answeringUnitIsTheRunsOwn()
 {
+    UnitIdentity *identity = m_handler->identity();
+    UnitId answering = identity->confirm();
+    // A lossy link loses a read now and then: one more try before the run
+    // is given up.
+    if (!answering.isUnit())
+        answering = identity->confirm();
     QString problem;
-    if (m_runUnit.isEmpty()) {
-        problem = tr("Nothing was written: it is not known which unit the reference run was made on (its MAC "
-                     "address could not be read when the result came).");
-    } else {
-        const QByteArray answering = answeringUnit(m_handler);
-        if (answering.isEmpty())
-            problem = tr("Nothing was written: the unit did not give its MAC address, so it is not known whether "
-                         "the reference run was made on it.");
-        else if (answering != m_runUnit)
-            problem = tr("Nothing was written: the unit that answers now (MAC address %1) is not the one the "
-                         "reference run was made on (MAC address %2).")
-                          .arg(macAddressText(answering), macAddressText(m_runUnit));
+    if (!answering.isUnit()) {
+        problem = tr("Nothing was written: the unit did not give its MAC address, so it is not known whether "
+                     "the reference run was made on it.");
+    } else if (!m_runUnit.isUnit()) {
+        // Not read when the result came. The unit that answers now is the
+        // run's when it has answered all along since.
+        if (m_linkBroken)
+            problem = tr("Nothing was written: it is not known which unit the reference run was made on (its MAC "
+                         "address could not be read when the result came).");
+        else
+            m_runUnit = answering;
+    } else if (!answering.isSameUnit(m_runUnit)) {
+        problem = tr("Nothing was written: the unit that answers now (MAC address %1) is not the one the "
+                     "reference run was made on (MAC address %2).")
+                      .arg(answering.text(), m_runUnit.text());
     }
     if (problem.isEmpty())
         return true;
     printNotification(problem, false, QMessageBox::Warning, false);
+    printNotification(tr(kRepeat), false, QMessageBox::Warning, false);
     return false;
 }
 

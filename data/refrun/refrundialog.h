@@ -8,6 +8,7 @@
 
 #include "basedialog.h"
 #include "devicerecords.h"
+#include "unitid.h"
 
 class Confighandler;
 class EthernetHandler;
@@ -41,17 +42,14 @@ public:
 
     // The link to write through; without one the program's device is used.
     void setLink(EthernetHandler *handler, Confighandler *config);
-    // The unit the run was made on, by its MAC address as the unit gives it
-    // (parameter 0x1002); empty when it could not be read. Leaving writes
-    // only to a unit that answers with this address; without one, or when
-    // another unit answers, it says so and writes nothing.
-    void setRunUnit(const QByteArray &mac) { m_runUnit = mac; }
-    QByteArray runUnit() const { return m_runUnit; }
-    // Reads the MAC address of the unit that answers now, for setRunUnit:
-    // empty when it does not answer. The main window asks before the dialog
-    // shows: a wait for the unit while the dialog is up but not yet running
-    // could see it ended before it runs.
-    static QByteArray answeringUnit(EthernetHandler *handler);
+    // The unit the run was made on, as the link's identity knew it when the
+    // result came. Leaving asks the unit that answers for its MAC address
+    // (twice when one read fails) and writes only to the run's unit. When
+    // the run's unit could not be read when the result came, the dialog
+    // says so as it opens, and the unit that answers at Exit is taken as the
+    // run's only when the link held since the result came.
+    void setRunUnit(const UnitId &unit) { m_runUnit = unit; }
+    UnitId runUnit() const { return m_runUnit; }
 
     // Fills the dialog from the record and runs it; returns its result (1
     // after every write succeeded), 0 when the record names no channel.
@@ -79,6 +77,8 @@ private:
     // Whether the unit that answers now is the one the run was made on;
     // if not, says so.
     bool answeringUnitIsTheRunsOwn();
+    // Watches, while the run's unit is not known, whether the link holds.
+    void watchLink();
     QString itemName(int index) const;
     static QString decimal(double value);
 
@@ -89,5 +89,8 @@ private:
     ReferenceRunResult_t m_result;
     int m_current = 0;
     QVector<Item> m_items;
-    QByteArray m_runUnit;
+    UnitId m_runUnit;
+    // The link was lost, or the unit left, since the result came: the unit
+    // that answers later is not known to be the run's.
+    bool m_linkBroken = false;
 };

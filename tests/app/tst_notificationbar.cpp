@@ -47,6 +47,7 @@ private slots:
     void goToLogButtonOnlyWhenAsked();
     void successWithoutTimeStays();
     void dismissOnEmptyBarOnlyHides();
+    void unitEntriesGoWithTheirUnit();
     void pushDuringErrorResetEmission();
     void dismissDuringErrorResetEmission();
     void scaledSizes();
@@ -219,6 +220,42 @@ void TestNotificationBar::dismissOnEmptyBarOnlyHides()
     bar.timerTimeout();
     QVERIFY(bar.isHidden());
     QCOMPARE(reset.count(), 0);
+}
+
+// An error entry of a unit goes when the tool leaves that unit, and its
+// reset names the unit; messages of no unit stay.
+void TestNotificationBar::unitEntriesGoWithTheirUnit()
+{
+    const UnitId a = UnitId::fromMac(QByteArray::fromHex("02000000000a"));
+    const UnitId b = UnitId::fromMac(QByteArray::fromHex("02000000000b"));
+    NotificationBar bar;
+    BarView view(bar);
+    QSignalSpy reset(&bar, &NotificationBar::sendErrorReset);
+    bar.showError(QStringLiteral("of no unit"), false, false);
+    bar.showError(QStringLiteral("A's error"), true, true, a);
+    bar.showError(QStringLiteral("B's error"), true, true, b);
+    bar.showError(QStringLiteral("A's other error"), true, true, a);
+    bar.showError(QStringLiteral("of an unknown unit"), true, true, UnitId::unknown());
+
+    // Now at B: A's entries and the unknown unit's go, the shown one with them.
+    bar.withdrawOtherUnits(b);
+    QCOMPARE(bar.entryCount(), 2);
+    QCOMPARE(view.errorText->text(), QStringLiteral("B's error"));
+    QVERIFY(reset.isEmpty());
+
+    view.confirm->click();
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(reset.at(0).at(0).value<UnitId>(), b);
+    QCOMPARE(view.errorText->text(), QStringLiteral("of no unit"));
+
+    // Leaving every unit leaves the messages of none.
+    bar.showError(QStringLiteral("B's error"), true, true, b);
+    bar.withdrawOtherUnits(UnitId());
+    QCOMPARE(bar.entryCount(), 1);
+    QCOMPARE(view.errorText->text(), QStringLiteral("of no unit"));
+    view.confirm->click();
+    QCOMPARE(reset.count(), 1);
+    QVERIFY(bar.isHidden());
 }
 
 void TestNotificationBar::pushDuringErrorResetEmission()

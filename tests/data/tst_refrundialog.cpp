@@ -12,11 +12,26 @@
 #include "confighandler.h"
 #include "refrundialog.h"
 #include "testnet.h"
+#include "unitidentity.h"
 #include "unitsimfixture.h"
 
 namespace {
 
 const QHostAddress kUnit(QStringLiteral("127.0.9.10"));
+
+// The unit refuses its next `count` reads of its MAC address, as a lossy
+// link loses them; later ones it answers.
+void refuseMacReads(UnitSim &sim, int count)
+{
+    QObject::connect(&sim, &UnitSim::requestReceived, &sim, [&sim, count](const UnitSimRequest &q) mutable {
+        if (q.command != EthernetHandler::CmdReadParam || q.paramId != EthernetHandler::ParamMacAddress)
+            return;
+        if (count-- > 0)
+            sim.setErrorStatus(EthernetHandler::CmdReadParam, EthernetHandler::ParamMacAddress, -5);
+        else
+            sim.clearErrorStatus();
+    });
+}
 
 ReferenceRunResult_t record(bool scaleMode, uint8_t mask)
 {
@@ -51,8 +66,8 @@ private slots:
     void thresholdModeTexts_data();
     void thresholdModeTexts();
     void emptyMaskShowsNothing();
-    void otherUnitGetsNothing_data();
-    void otherUnitGetsNothing();
+    void writesOnlyToTheRunsUnit_data();
+    void writesOnlyToTheRunsUnit();
     void drawnWithTheDialogBackground();
 
 private:
@@ -87,9 +102,8 @@ void TestRefRunDialog::init()
     m_dialog = new RefRunDialog(m_parent.get());
     m_dialog->setLink(m_link.handler(), m_link.device->confighandler());
     // The run was made on this unit, as the main window notes it.
-    m_dialog->setRunUnit(RefRunDialog::answeringUnit(m_link.handler()));
-    QCOMPARE(m_dialog->runUnit().left(6),
-             QByteArray(reinterpret_cast<const char *>(m_link.sim->macAddress().data()), 6));
+    m_dialog->setRunUnit(m_link.handler()->identity()->ensure());
+    QCOMPARE(m_dialog->runUnit(), UnitId::fromMac(m_link.sim->macAddress().data()));
     for (int ch = 0; ch < 7; ++ch)
         m_link.device->confighandler()->setChannelname(QStringLiteral("Bearing %1").arg(ch + 1), uint8_t(ch));
 }
@@ -268,43 +282,90 @@ void TestRefRunDialog::emptyMaskShowsNothing()
     QVERIFY(writes().isEmpty());
 }
 
-// The values of a run go to the unit it was made on only: when the unit
-// that answers has another MAC address (or the run's is not known), leaving
-// says so and writes nothing, and no save follows.
-void TestRefRunDialog::otherUnitGetsNothing_data()
+// The values of a run go to the unit it was made on only. Leaving asks the
+// unit that answers for its MAC address, a second time when the first read
+// fails. A run whose unit could not be read when its result came says so as
+// the dialog opens, before anything is applied; its values go to the unit
+// that answers at Exit when the link held meanwhile. Otherwise nothing is
+// written, no save follows, and the engineer is told to repeat the run.
+void TestRefRunDialog::writesOnlyToTheRunsUnit_data()
 {
-    QTest::addColumn<QByteArray>("runUnit");
-    QTest::addColumn<QString>("said");
+    const QString repeat = QStringLiteral("Reference Run Failed! Please Repeat the Reference Run.");
+    const QString unknownAtOpening = QStringLiteral(
+        "The unit this reference run was made on could not be identified: its MAC address could not be read. Exit "
+        "Dialog asks the unit again and writes the values only to the unit the run was made on; if it cannot be "
+        "identified then, nothing is written: please repeat the reference run.");
+    const QString noMac = QStringLiteral("Nothing was written: the unit did not give its MAC address, so it is not "
+                                         "known whether the reference run was made on it.");
+    QTest::addColumn<QString>("runUnit");    // "own", "other" or "unknown"
+    QTest::addColumn<int>("refusedAtExit");  // MAC reads the unit refuses at Exit
+    QTest::addColumn<bool>("linkLost");      // between opening and Exit
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QStringList>("said");   // before Exit, then at Exit
+    QTest::newRow("own unit, one read lost at Exit") << "own" << 1 << false << true << QStringList();
+    QTest::newRow("own unit, both reads lost at Exit") << "own" << 2 << false << false << QStringList{noMac, repeat};
     QTest::newRow("another unit answers")
-        << QByteArray::fromHex("024b560d0d0d0000")
-        << QStringLiteral("Nothing was written: the unit that answers now (MAC address %1) is not the one the "
-                          "reference run was made on (MAC address 02:4B:56:0D:0D:0D).");
-    QTest::newRow("the run's unit is not known")
-        << QByteArray()
-        << QStringLiteral("Nothing was written: it is not known which unit the reference run was made on (its MAC "
-                          "address could not be read when the result came).");
+        << "other" << 0 << false << false
+        << QStringList{QStringLiteral("Nothing was written: the unit that answers now (MAC address %1) is not the "
+                                      "one the reference run was made on (MAC address 02:4B:56:0D:0D:0D)."),
+                       repeat};
+    QTest::newRow("not known when the result came, the link held")
+        << "unknown" << 1 << false << true << QStringList{unknownAtOpening};
+    QTest::newRow("not known when the result came, the link lost since")
+        << "unknown" << 0 << true << false
+        << QStringList{unknownAtOpening,
+                       QStringLiteral("Nothing was written: it is not known which unit the reference run was made on "
+                                      "(its MAC address could not be read when the result came)."),
+                       repeat};
+    QTest::newRow("not known then, nor at Exit") << "unknown" << 2 << false << false
+                                                  << QStringList{unknownAtOpening, noMac, repeat};
 }
 
-void TestRefRunDialog::otherUnitGetsNothing()
+void TestRefRunDialog::writesOnlyToTheRunsUnit()
 {
-    QFETCH(QByteArray, runUnit);
-    QFETCH(QString, said);
-    const QByteArray own(reinterpret_cast<const char *>(m_link.sim->macAddress().data()), 6);
-    m_dialog->setRunUnit(runUnit);
+    QFETCH(QString, runUnit);
+    QFETCH(int, refusedAtExit);
+    QFETCH(bool, linkLost);
+    QFETCH(bool, written);
+    QFETCH(QStringList, said);
+    const QString own = UnitId::fromMac(m_link.sim->macAddress().data()).text();
+    for (QString &text : said)
+        text = text.contains(QLatin1String("%1")) ? text.arg(own) : text;
+    if (runUnit == QLatin1String("other"))
+        m_dialog->setRunUnit(UnitId::fromMac(QByteArray::fromHex("024b560d0d0d")));
+    else if (runUnit == QLatin1String("unknown"))
+        m_dialog->setRunUnit(UnitId::unknown());
     QSignalSpy notes(m_dialog, &BaseWidget::printNotifyBarErrorwrapper);
+    int saidBeforeApplying = -1;
     const int r = run(record(true, 0x03), [&] {
+        saidBeforeApplying = notes.count();
         applyOnTab(0, 9.0);
         applyOnTab(1, 9.5);
+        if (linkLost)
+            emit m_link.handler()->connectionLost();
+        refuseMacReads(*m_link.sim, refusedAtExit);
         QTest::mouseClick(child<QPushButton>("btnExit"), Qt::LeftButton);
     });
-    QCOMPARE(r, 0);
+    QStringList texts;
+    for (const QList<QVariant> &note : qAsConst(notes))
+        texts << note.at(0).toString();
+    QCOMPARE(texts, said);
+    // What the dialog says of an unknown unit, it says before the engineer
+    // applies anything.
+    QCOMPARE(saidBeforeApplying, runUnit == QLatin1String("unknown") ? 1 : 0);
     QVERIFY(!m_dialog->isVisible());
-    QCOMPARE(notes.count(), 1);
-    if (said.contains(QLatin1String("%1")))
-        said = said.arg(QString::fromLatin1(own.toHex(':').toUpper()));
-    QCOMPARE(notes.at(0).at(0).toString(), said);
-    QVERIFY(writes().isEmpty());
-    QCOMPARE(saveRequests(), 0);
+    QCOMPARE(r, written ? 1 : 0);
+    if (!written) {
+        QVERIFY(writes().isEmpty());
+        QCOMPARE(saveRequests(), 0);
+        return;
+    }
+    QMap<int, int> expected;
+    expected.insert(0x48, 9000);
+    expected.insert(0x49, 9500);
+    QCOMPARE(writes(), expected);
+    QCOMPARE(m_dialog->runUnit().text(), own);
+    QTRY_VERIFY_WITH_TIMEOUT(saveRequests() > 0, 20000);
 }
 
 // The dialog page in front of the main page is see-through; a dialog gets

@@ -113,6 +113,10 @@
 <context>
     <name>RefRunDialog</name>
     <message>
+        <source>The unit this reference run was made on could not be identified: its MAC address could not be read. Exit Dialog asks the unit again and writes the values only to the unit the run was made on; if it cannot be identified then, nothing is written: please repeat the reference run.</source>
+        <translation>Das Gerät, auf dem diese Referenzfahrt ausgeführt wurde, konnte nicht erkannt werden: Seine MAC-Adresse konnte nicht gelesen werden. „Dialog verlassen“ fragt das Gerät erneut und schreibt die Werte nur auf das Gerät, auf dem die Referenzfahrt ausgeführt wurde; kann es dann nicht erkannt werden, wird nichts geschrieben: Bitte die Referenzfahrt wiederholen.</translation>
+    </message>
+    <message>
         <source>Reference Run Result</source>
         <translation>Ergebnis der Referenzfahrt</translation>
     </message>

@@ -474,4 +474,23 @@
         <translation>Nicht verbunden </translation>
     </message>
 </context>
+<context>
+    <name>ErrorReset</name>
+    <message>
+        <source>The error was not reset: it is not known which unit reported it.</source>
+        <translation>Der Fehler wurde nicht zurückgesetzt: Es ist nicht bekannt, welches Gerät ihn gemeldet hat.</translation>
+    </message>
+    <message>
+        <source>The error of the unit with the MAC address %1 was not reset: the unit does not answer.</source>
+        <translation>Der Fehler des Geräts mit der MAC-Adresse %1 wurde nicht zurückgesetzt: Das Gerät antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>The error of the unit with the MAC address %1 was not reset: the unit that answers did not give its MAC address, so it is not known whether the error is its own.</source>
+        <translation>Der Fehler des Geräts mit der MAC-Adresse %1 wurde nicht zurückgesetzt: Das antwortende Gerät hat seine MAC-Adresse nicht geliefert; es ist daher nicht bekannt, ob der Fehler sein eigener ist.</translation>
+    </message>
+    <message>
+        <source>The error of the unit with the MAC address %1 was not reset: the tool no longer talks to that unit.</source>
+        <translation>Der Fehler des Geräts mit der MAC-Adresse %1 wurde nicht zurückgesetzt: Das Programm ist nicht mehr mit diesem Gerät verbunden.</translation>
+    </message>
+</context>
 </TS>

@@ -33,6 +33,7 @@
 #include "tiletab.h"
 #include "translation.h"
 #include "unitsim.h"
+#include "unitidentity.h"
 #include "unitsimblocks.h"
 #include "valuebar.h"
 
@@ -60,6 +61,8 @@ private slots:
     void dataRequestsLockTheWindow();
     void lostLinkEndsTheReadOnce();
     void csvExportOfTheShownTable();
+    void tablesStayWithTheirUnitThroughALostLink_data();
+    void tablesStayWithTheirUnitThroughALostLink();
     void failedExportKeepsTheOldFile();
     void referenceRunResultIsShownAndWritten();
     void languageSwitchRetextsWithoutWriting();
@@ -386,6 +389,65 @@ void TestMainWindowData::csvExportOfTheShownTable()
     QCOMPARE(lines.at(1), QByteArray("0;;;0;;;;"));
     QCOMPARE(lines.at(20), QByteArray("190;;;361;;;;"));
     QCOMPARE(lines.size(), 22);  // header, 20 rows, the empty piece after the last line feed
+}
+
+// The unit falls silent for longer than the link watch waits and answers
+// again. The same unit coming back is the same unit: its measurements stay
+// and export as before. Another unit in its place gets nothing of them.
+void TestMainWindowData::tablesStayWithTheirUnitThroughALostLink_data()
+{
+    QTest::addColumn<bool>("sameUnit");
+    QTest::newRow("the same unit comes back") << true;
+    QTest::newRow("another unit answers at its address") << false;
+}
+
+void TestMainWindowData::tablesStayWithTheirUnitThroughALostLink()
+{
+    QFETCH(bool, sameUnit);
+    connectUnit();
+    window->runDataStep(MeasurementTable::RawInput, 0x04);
+    DataAcquisition *data = window->dataAcquisition();
+    QCOMPARE(data->lineTable().rowCount(), 20);
+    QCOMPARE(data->tablesUnit(), UnitId::fromMac(unit->macAddress().data()));
+
+    EthernetHandler *eth = Device::instance()->ethernetHandler();
+    unit->faults().silent = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!eth->isConnected(), 20000);
+    QCOMPARE(data->lineTable().rowCount(), 20);  // a lost link alone leaves the unit's values
+    answerer = std::make_unique<BoxAnswerer>(window, QList<int>{0});
+    if (sameUnit) {
+        unit->faults().silent = false;
+    } else {
+        unit = std::make_unique<UnitSim>();
+        unit->setMacAddress({0x02, 0x4B, 0x56, 0x0E, 0x0E, 0x0E});
+        QString error;
+        QVERIFY2(unit->startQuiet(kUnit, &error), qPrintable(error));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(eth->isConnected() && answerer->boxes.size() == 1 && eth->identity()->isIdentified()
+                                 && !eth->isWaiting(),
+                             20000);
+    QCOMPARE(eth->identity()->current(), UnitId::fromMac(unit->macAddress().data()));
+
+    int asked = 0;
+    window->setCsvNameProvider([&](const QString &, const QString &) {
+        ++asked;
+        return dir->filePath(QStringLiteral("again"));
+    });
+    clearNotifications();
+    window->on_btnExportDataToCsv_clicked();
+    if (!sameUnit) {
+        QCOMPARE(data->lineTable().rowCount(), 0);
+        QCOMPARE(asked, 0);
+        QCOMPARE(notifications()->currentEntry().text, QStringLiteral("no Data to save present"));
+        QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("again.csv"))));
+        return;
+    }
+    QCOMPARE(asked, 1);
+    QFile f(dir->filePath(QStringLiteral("again.csv")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QCOMPARE(lines.size(), 22);
+    QCOMPARE(lines.at(20), QByteArray("190;;;361;;;;"));
 }
 
 void TestMainWindowData::failedExportKeepsTheOldFile()

@@ -335,8 +335,8 @@ void TestMainWindowOneSequence::workNoUserStartsWaitsForTheSequence()
         started = true;
         if (what == QLatin1String("refrun"))
             unit->heartbeat().runControl |= 0x20;
-        else if (what == QLatin1String("error reset"))
-            window->errorResetRequested();
+        else if (what == QLatin1String("error reset"))  // an error of this unit confirmed
+            window->errorResetRequested(UnitId::fromMac(unit->macAddress().data()));
     });
     // The reference-run result is shown once its request has ended (the
     // dialog waits in a loop of its own); closed unanswered.

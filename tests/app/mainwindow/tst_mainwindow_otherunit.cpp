@@ -23,6 +23,7 @@
 #include "refrundialog.h"
 #include "requestgate.h"
 #include "requestlog.h"
+#include "statusbar.h"
 #include "testnet.h"
 #include "unitsim.h"
 
@@ -111,6 +112,21 @@ int saves(const UnitSim &unit)
     return distinctRequests(unit.requestLog(), EthernetHandler::CmdServiceAction);
 }
 
+int errorResets(const UnitSim &unit)
+{
+    return distinctRequests(unit.requestLog(), EthernetHandler::CmdErrorReset);
+}
+
+// The unit reports an error in its heartbeats: device error bit `bit`.
+void reportError(UnitSim &unit, int bit)
+{
+    unit.heartbeat().setDeviceState(1);
+    unit.heartbeat().errorBits = 1u << bit;
+}
+
+constexpr int kNoReferenceValues = 16;  // "No Reference Values"
+constexpr int kSpi = 14;                // "SPI"
+
 } // namespace
 
 class TestMainWindowOtherUnit : public QObject
@@ -122,6 +138,7 @@ private slots:
     void cleanup();
 
     void namesNotReadFromTheUnitAreNotWrittenToIt();
+    void errorNotificationsStayWithTheirUnit();
     void referenceRunResultOnlyToItsOwnUnit_data();
     void referenceRunResultOnlyToItsOwnUnit();
 
@@ -269,6 +286,46 @@ void TestMainWindowOtherUnit::namesNotReadFromTheUnitAreNotWrittenToIt()
     // A stays as it was.
     QCOMPARE(storedNames(*unitA), kNamesA);
     QCOMPARE(storedDeviceName(*unitA), QStringLiteral("Unit A"));
+}
+
+// A reports one error, B another. Connected to A, then to B: A's error
+// notification goes with A, B's comes once B is known, and B gets the reset
+// of its own error only, when its own notification is confirmed.
+void TestMainWindowOtherUnit::errorNotificationsStayWithTheirUnit()
+{
+    QString error;
+    unitB = std::make_unique<UnitSim>();
+    QVERIFY2(unitB->startQuiet(kUnitB, &error), qPrintable(error));
+    reportError(*unitA, kNoReferenceValues);
+    reportError(*unitB, kSpi);
+    const UnitId a = UnitId::fromMac(unitA->macAddress().data());
+    const UnitId b = UnitId::fromMac(unitB->macAddress().data());
+    auto *status = part<StatusBar>(window, "wdgChannelStatus");
+    takeBarTexts(bar());
+
+    connectTo(kUnitA, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(bar()->currentEntry().text, QStringLiteral("No Reference Values"), 20000);
+    QCOMPARE(bar()->entryCount(), 1);
+    QCOMPARE(bar()->currentEntry().unit, a);
+    QVERIFY(bar()->currentEntry().sendErrorReset);
+
+    connectTo(kUnitB, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(status->notifiedBits() == 1u << kSpi, 20000);
+    QCOMPARE(bar()->entryCount(), 1);  // A's is gone
+    QCOMPARE(bar()->currentEntry().text, QStringLiteral("SPI"));
+    QCOMPARE(bar()->currentEntry().unit, b);
+    QVERIFY(unitA->heartbeat().errorBits != 0 && unitB->heartbeat().errorBits != 0);
+    QCOMPARE(errorResets(*unitA), 0);
+    QCOMPARE(errorResets(*unitB), 0);
+
+    // B's own error confirmed: B is reset, once; A is not.
+    QTest::mouseClick(part<QPushButton>(window, "btnConfirm"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(errorResets(*unitB), 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!RequestGate::instance().isHeld() && !eth()->isWaiting(), 20000);
+    QCOMPARE(unitB->heartbeat().errorBits, 0u);
+    QCOMPARE(errorResets(*unitA), 0);
+    QCOMPARE(unitA->heartbeat().errorBits, 1u << kNoReferenceValues);
+    QCOMPARE(bar()->entryCount(), 0);
 }
 
 void TestMainWindowOtherUnit::referenceRunResultOnlyToItsOwnUnit_data()

@@ -37,6 +37,7 @@
 #include "requestgate.h"
 #include "requestlog.h"
 #include "settle.h"
+#include "statusbar.h"
 #include "testnet.h"
 #include "unitsim.h"
 #include "unitsimblocks.h"
@@ -85,6 +86,8 @@ private slots:
     void timedRunEndsOnItsUnit();
     void measurementsStayWithTheirUnit_data();
     void measurementsStayWithTheirUnit();
+    void errorResetOnlyToItsUnit_data();
+    void errorResetOnlyToItsUnit();
 
 private:
     std::unique_ptr<UnitSim> startUnit(int n, const QString &name, QHostAddress at = QHostAddress());
@@ -279,8 +282,8 @@ void TestMainWindowSearchVeth::deferredWorkWaitsForTheSearch()
                 return false;  // the search has not begun yet
             stage = Stage::Connected;
             dialog->findChild<QPushButton *>(QStringLiteral("btnConnect"))->click();
-            if (what == QLatin1String("error reset"))
-                window->errorResetRequested();
+            if (what == QLatin1String("error reset"))  // an error of this unit, confirmed
+                window->errorResetRequested(UnitId::fromMac(unit->macAddress().data()));
             return true;
         case Stage::Connected:
             return true;
@@ -476,6 +479,100 @@ void TestMainWindowSearchVeth::measurementsStayWithTheirUnit()
     QCOMPARE(takeNotifications(), QStringList{QStringLiteral("no Data to save present")});
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     units.push_back(std::move(other));
+}
+
+// A reports one error, B another. Connected to A, the engineer opens the
+// connect dialog: A's notification goes with A (nothing of A's is left to
+// confirm while the search runs). A reset of A's error asked for just
+// before (as its confirm would) waits for the search, and then, with the
+// tool at B or at no unit, is dropped with a word: B's error is shown as
+// B's and reset only when its own notification is confirmed, A is never
+// reset, and nothing is refused.
+void TestMainWindowSearchVeth::errorResetOnlyToItsUnit_data()
+{
+    QTest::addColumn<bool>("connectB");
+    QTest::newRow("Connect to B during the search") << true;
+    QTest::newRow("Cancel during the search") << false;
+}
+
+void TestMainWindowSearchVeth::errorResetOnlyToItsUnit()
+{
+    QFETCH(bool, connectB);
+    units.push_back(startUnit(0, QStringLiteral("A")));
+    units.push_back(startUnit(1, QStringLiteral("B")));
+    UnitSim *a = units.at(0).get();
+    UnitSim *b = units.at(1).get();
+    QVERIFY(a && b);
+    a->heartbeat().setDeviceState(1);
+    a->heartbeat().errorBits = 1u << 16;  // "No Reference Values"
+    b->heartbeat().setDeviceState(1);
+    b->heartbeat().errorBits = 1u << 14;  // "SPI"
+    const UnitId unitA = UnitId::fromMac(a->macAddress().data());
+    auto *bar = part<NotificationBar>(window, "notifyBar");
+    auto *status = part<StatusBar>(window, "wdgChannelStatus");
+    connectWindow(a, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->currentEntry().text, QStringLiteral("No Reference Values"), 20000);
+    QCOMPARE(bar->currentEntry().unit, unitA);
+    a->faults().delayMs = kSlowMs;
+    b->faults().delayMs = kSlowMs;
+    EthernetHandler *eth = Device::instance()->ethernetHandler();
+    g_refusals = 0;
+
+    int entriesWhileSearching = -1;
+    enum class Stage { FirstSearch, Searching, Done } stage = Stage::FirstSearch;
+    const bool ran = runConnectDialog([&](Connectdialog *dialog, bool searched) {
+        auto *refresh = dialog->findChild<QToolButton *>(QStringLiteral("btnDiscoverIPs"));
+        switch (stage) {
+        case Stage::FirstSearch:
+            if (!searched)
+                return false;
+            if (connectB)
+                dialog->findChild<QLineEdit *>(QStringLiteral("leditManIP"))->setText(b->address().toString());
+            a->clearRequestLog();
+            b->clearRequestLog();
+            stage = Stage::Searching;
+            QTimer::singleShot(0, refresh, &QToolButton::click);
+            return false;
+        case Stage::Searching:
+            if (refresh->isEnabled() || !eth->isWaiting())
+                return false;  // the search has not begun yet
+            stage = Stage::Done;
+            entriesWhileSearching = bar->entryCount();
+            // What the confirm of A's notification sends, had it been
+            // clicked just before the dialog left A.
+            window->errorResetRequested(unitA);
+            dialog->findChild<QPushButton *>(connectB ? QStringLiteral("btnConnect") : QStringLiteral("btnCancel"))
+                ->click();
+            return true;
+        case Stage::Done:
+            return true;
+        }
+        return true;
+    });
+    QVERIFY(ran);
+    QCOMPARE(entriesWhileSearching, 0);
+    const QString dropped = QStringLiteral(
+        "The error of the unit with the MAC address %1 was not reset: the tool no longer talks to that unit.")
+                                .arg(unitA.text());
+    if (connectB) {
+        // B's error is raised once B is known, as B's.
+        QTRY_VERIFY_WITH_TIMEOUT(status->notifiedBits() == 1u << 14 && idle(), 30000);
+        QCOMPARE(status->shownUnit(), UnitId::fromMac(b->macAddress().data()));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(idle() && bar->entryCount() > 0, 30000);
+    }
+    QCOMPARE(distinctRequests(a->requestLog(), EthernetHandler::CmdErrorReset), 0);
+    QCOMPARE(distinctRequests(b->requestLog(), EthernetHandler::CmdErrorReset), 0);
+    const QStringList said = takeNotifications();  // confirms B's own error too
+    QVERIFY2(said.contains(dropped), qPrintable(said.join(QLatin1Char('\n'))));
+    QCOMPARE(said.contains(QStringLiteral("SPI")), connectB);
+    QVERIFY(!said.contains(QStringLiteral("No Reference Values")));
+    if (connectB)
+        QTRY_COMPARE_WITH_TIMEOUT(distinctRequests(b->requestLog(), EthernetHandler::CmdErrorReset), 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(), 30000);
+    QCOMPARE(distinctRequests(a->requestLog(), EthernetHandler::CmdErrorReset), 0);
+    QCOMPARE(a->heartbeat().errorBits, 1u << 16);
+    QVERIFY2(g_refusals == 0, qPrintable(g_refused.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestMainWindowSearchVeth)

@@ -21,6 +21,8 @@ T *part(QWidget &bar, const char *name)
 }
 
 const QHostAddress kUnit(QStringLiteral("198.18.0.2"));
+const UnitId kUnitId = UnitId::fromMac(QByteArray::fromHex("024b56000002"));
+const UnitId kOtherUnitId = UnitId::fromMac(QByteArray::fromHex("024b56000003"));
 
 HearBeatMessage_t heartbeat(uint8_t state, uint8_t enabled = 0x7F, uint8_t open = 0,
                             uint8_t shorted = 0)
@@ -65,6 +67,7 @@ private slots:
     void skwTooltip_data();
     void skwTooltip();
     void newErrorNotifiedOnce();
+    void errorsWaitForTheirUnit();
     void criticalError();
     void unknownErrorBits();
     void lostConnection();
@@ -196,7 +199,8 @@ void TestStatusBar::skwTooltip()
 void TestStatusBar::newErrorNotifiedOnce()
 {
     StatusBar bar;
-    QSignalSpy errors(&bar, &BaseWidget::printNotifyBarErrorwrapper);
+    bar.unitIdentified(kUnitId);
+    QSignalSpy errors(&bar, &StatusBar::unitErrorRaised);
     HearBeatMessage_t hb = heartbeat(1);
     hb.errorBits = (1u << 0) | (1u << 16);
 
@@ -205,9 +209,9 @@ void TestStatusBar::newErrorNotifiedOnce()
     QCOMPARE(errors.count(), 2);
     QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("I2C Timeout"));
     QCOMPARE(errors.at(1).at(0).toString(), QStringLiteral("No Reference Values"));
-    // Both with the error reset and the go-to-log button.
-    QCOMPARE(errors.at(0).at(1).toBool(), true);
-    QCOMPARE(errors.at(0).at(2).toBool(), true);
+    // Both of the unit that reported them.
+    QCOMPARE(errors.at(0).at(1).value<UnitId>(), kUnitId);
+    QCOMPARE(errors.at(1).at(1).value<UnitId>(), kUnitId);
     QCOMPARE(part<QWidget>(bar, "wdgStatusdisp")->toolTip(), QStringLiteral("I2C Timeout\nNo Reference Values\n"));
 
     // Bit 0 clears and comes back: notified again; bit 16 stayed: not.
@@ -218,17 +222,57 @@ void TestStatusBar::newErrorNotifiedOnce()
     QCOMPARE(errors.count(), 3);
     QCOMPARE(errors.at(2).at(0).toString(), QStringLiteral("I2C Timeout"));
 
-    // After a lost link every active error is notified again.
+    // After a lost link every active error is notified again, once the unit
+    // that answers is identified (here the same one).
     bar.lostconnection();
     QCOMPARE(bar.notifiedBits(), 0u);
     bar.connectionsuccesfull(hb, kUnit);
+    QCOMPARE(errors.count(), 3);
+    bar.unitIdentified(kUnitId);
     QCOMPARE(errors.count(), 5);
+    QCOMPARE(errors.at(4).at(1).value<UnitId>(), kUnitId);
+}
+
+// An error is raised as the error of the unit that reported it: not before
+// that unit is known, and a unit that took another's place has its own
+// errors notified, never the other unit's.
+void TestStatusBar::errorsWaitForTheirUnit()
+{
+    StatusBar bar;
+    QSignalSpy errors(&bar, &StatusBar::unitErrorRaised);
+    HearBeatMessage_t hb = heartbeat(1);
+    hb.errorBits = 1u << 16;
+    bar.connectionsuccesfull(hb, kUnit);
+    bar.connectionsuccesfull(hb, kUnit);
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(part<QWidget>(bar, "wdgStatusdisp")->toolTip(), QStringLiteral("No Reference Values\n"));
+    bar.unitIdentified(kUnitId);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(1).value<UnitId>(), kUnitId);
+
+    // Another unit found at the address: what it reports before it is
+    // identified waits; the first unit's bits are not raised as its own.
+    bar.unitChanged(kOtherUnitId);
+    QCOMPARE(bar.shownUnit(), UnitId());
+    bar.unitIdentified(kOtherUnitId);
+    QCOMPARE(errors.count(), 1);
+    hb.errorBits = 1u << 14;
+    bar.connectionsuccesfull(hb, kUnit);
+    QCOMPARE(errors.count(), 2);
+    QCOMPARE(errors.at(1).at(0).toString(), QStringLiteral("SPI"));
+    QCOMPARE(errors.at(1).at(1).value<UnitId>(), kOtherUnitId);
+
+    // Left: nothing is raised for the unit left, nor for none.
+    bar.unitChanged(UnitId());
+    bar.connectionsuccesfull(hb, kUnit);
+    QCOMPARE(errors.count(), 2);
 }
 
 void TestStatusBar::criticalError()
 {
     StatusBar bar;
-    QSignalSpy errors(&bar, &BaseWidget::printNotifyBarErrorwrapper);
+    bar.unitIdentified(kUnitId);
+    QSignalSpy errors(&bar, &StatusBar::unitErrorRaised);
     HearBeatMessage_t hb = heartbeat(1);
     hb.errorCritical = 1;
     hb.errorBits = 1u << 14;
@@ -241,7 +285,8 @@ void TestStatusBar::criticalError()
 void TestStatusBar::unknownErrorBits()
 {
     StatusBar bar;
-    QSignalSpy errors(&bar, &BaseWidget::printNotifyBarErrorwrapper);
+    bar.unitIdentified(kUnitId);
+    QSignalSpy errors(&bar, &StatusBar::unitErrorRaised);
     QCOMPARE(bar.errorBitsText(false, 0x80000000u | (1u << 25)),
              QStringLiteral("unknown Error?\nunknown Error?\n"));
     QCOMPARE(errors.count(), 2);
