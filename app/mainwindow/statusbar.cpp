@@ -88,6 +88,12 @@ StatusBar::StatusBar(QWidget *parent)
             &StatusBar::connectionsuccesfull);
     connect(device->confighandler(), &Confighandler::Channelnamechanged, this,
             &StatusBar::updateChannelname);
+    // Names of another unit than the one the tool talks to are not shown
+    // as its channels' names.
+    connect(device->confighandler(), &Confighandler::channelNamesShownChanged, this, [this] {
+        for (uint8_t ch = 0; ch < 7; ++ch)
+            updateChannelname(QString(), ch);
+    });
 
     nameLabels = {ui->lblStatusChn1, ui->lblStatusChn2, ui->lblStatusChn3, ui->lblStatusChn4,
                   ui->lblStatusChn5, ui->lblStatusChn6, ui->lblStatusChn7};
@@ -305,6 +311,8 @@ void StatusBar::updateChannelname(QString newChannelname, uint8_t channelindex)
 {
     if (channelindex >= kChannels)
         return;
+    // The name as the model shows it for the unit the tool talks to.
+    newChannelname = Device::instance()->confighandler()->shownChannelName(channelindex);
     const QString shown = Confighandler::elideText(newChannelname, 16);
     QLabel *label = nameLabels[channelindex];
     label->setText(shown);
