@@ -116,8 +116,8 @@ public:
     UnitId anybusUnit() const { return m_anybusUnit; }
     // The record came from a configuration file rather than a read.
     bool anybusFromFile() const { return m_anybusSource == AnybusSource::File; }
-    // The record was changed on the page since it was read, loaded or
-    // written to the unit: a read would replace the change.
+    // The record was edited since it was read, loaded or written to the
+    // unit: a read would replace the edit, which is nowhere else.
     bool anybusChangedSinceRead() const { return m_anybusChanged; }
     // The record as it stands was written to the unit the tool talks to:
     // it is that unit's own now.
@@ -155,10 +155,10 @@ public:
     // The names (device, channels) a write leaves as they are on the unit,
     // in words for the engineer; empty when every name goes out.
     QString unreadNamesNote() const;
-    // The channel's name as the status row and the channel bar show it for
-    // the unit the tool talks to: another unit's name is not this unit's,
-    // and the tool's default name stands in for it.
-    QString shownChannelName(uint8_t channel) const;
+    // The channel's name `name` as the status row and the channel bar show
+    // it for the unit the tool talks to: when the name held is another
+    // unit's it is not this unit's, and the tool's default name stands in.
+    QString shownChannelName(uint8_t channel, const QString &name) const;
 
     // ---- network settings
     QHostAddress getIpAddress() const;

@@ -139,13 +139,11 @@ bool Confighandler::deviceNameWritable() const
     return belongsHere(m_deviceNameUnit) || m_deviceNameUnit.isSameUnit(blobUnit());
 }
 
-QString Confighandler::shownChannelName(uint8_t channel) const
+QString Confighandler::shownChannelName(uint8_t channel, const QString &name) const
 {
-    if (channel >= kChannelCount)
-        return QString();
     // While the tool talks to no unit the names are the configuration's.
-    if (currentUnit().isNone() || belongsHere(m_channelNameUnits[channel]))
-        return channelName(channel);
+    if (channel >= kChannelCount || currentUnit().isNone() || belongsHere(m_channelNameUnits[channel]))
+        return name;
     return QStringLiteral("Channel %1").arg(channel + 1);
 }
 

@@ -150,8 +150,6 @@ errorCode_e Confighandler::applyConfigFile(const QString &path)
         takeAnybusFrom(AnybusSource::Nothing, UnitId());
     else
         takeAnybusFrom(AnybusSource::File, fileUnit.isUnit() ? fileUnit : UnitId::unknown());
-    // Not on any unit yet: a read replaces it.
-    m_anybusChanged = true;
     emitConfigChanged();
     return ERR_OK;
 }

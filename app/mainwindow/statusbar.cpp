@@ -92,7 +92,7 @@ StatusBar::StatusBar(QWidget *parent)
     // as its channels' names.
     connect(device->confighandler(), &Confighandler::channelNamesShownChanged, this, [this] {
         for (uint8_t ch = 0; ch < 7; ++ch)
-            updateChannelname(QString(), ch);
+            updateChannelname(Device::instance()->confighandler()->channelName(ch), ch);
     });
 
     nameLabels = {ui->lblStatusChn1, ui->lblStatusChn2, ui->lblStatusChn3, ui->lblStatusChn4,
@@ -312,7 +312,7 @@ void StatusBar::updateChannelname(QString newChannelname, uint8_t channelindex)
     if (channelindex >= kChannels)
         return;
     // The name as the model shows it for the unit the tool talks to.
-    newChannelname = Device::instance()->confighandler()->shownChannelName(channelindex);
+    newChannelname = Device::instance()->confighandler()->shownChannelName(channelindex, newChannelname);
     const QString shown = Confighandler::elideText(newChannelname, 16);
     QLabel *label = nameLabels[channelindex];
     label->setText(shown);

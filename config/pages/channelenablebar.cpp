@@ -69,7 +69,7 @@ ChannelEnableBar::ChannelEnableBar(QWidget *parent)
     // as its channels' names.
     connect(device->confighandler(), &Confighandler::channelNamesShownChanged, this, [this] {
         for (uint8_t ch = 0; ch < 7; ++ch)
-            updateChannelname(QString(), ch);
+            updateChannelname(Device::instance()->confighandler()->channelName(ch), ch);
     });
 }
 
@@ -134,7 +134,7 @@ void ChannelEnableBar::updateChannelname(QString newChannelname, uint8_t channel
     if (channelindex > 6)
         return;
     // The name as the model shows it for the unit the tool talks to.
-    newChannelname = Device::instance()->confighandler()->shownChannelName(channelindex);
+    newChannelname = Device::instance()->confighandler()->shownChannelName(channelindex, newChannelname);
     const QString shown = Confighandler::elideText(newChannelname, 16);
     QPushButton *button = entries.at(channelindex).name;
     button->setText(shown);

@@ -62,6 +62,14 @@ QByteArray moduleRecord(const char *ip, const QByteArray &host, const QByteArray
 const QByteArray kRecordA = moduleRecord("10.1.2.3", "unit-a", "station-84");
 const QByteArray kRecordB = moduleRecord("10.1.2.4", "unit-b", "station-B");
 
+QString macText(const std::array<uint8_t, 6> &mac)
+{
+    QStringList parts;
+    for (uint8_t byte : mac)
+        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    return parts.join(QLatin1Char(':'));
+}
+
 QByteArray fileBytes(const QString &name)
 {
     QFile file(name);
@@ -209,11 +217,26 @@ void TestFieldbusTwoUnitsWindow::anotherUnitsRecordNeverReachesIt()
     QVERIFY(note()->isHidden());
 
     connectTo(*unitB, 1);
-    const QString notRead = QStringLiteral(
-        "the fieldbus configuration on this page has not been read from this unit since it was connected. Click "
-        "\"Read Fieldbus Configuration\" first (or load a configuration file of this unit).");
+    const QString fromA =
+        QStringLiteral("The fieldbus configuration on this page was read from another unit (MAC address %1; this "
+                       "unit: %2).")
+            .arg(macText(unitA->macAddress()), macText(unitB->macAddress()));
     QTRY_VERIFY(note()->isVisible());
-    QCOMPARE(note()->text(), QStringLiteral("T") + notRead.mid(1));
+    QCOMPARE(note()->text(),
+             fromA + QStringLiteral(" \"Apply Fieldbus Configuration\" asks before it writes it to this unit."));
+    // Apply asks; Cancel writes nothing.
+    unitB->clearRequestLog();
+    {
+        BoxAnswerer answerer(window, {0});
+        QTest::mouseClick(applyButton(), Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.first().title, QStringLiteral("Fieldbus Configuration of Another Unit"));
+        QVERIFY2(answerer.boxes.first().message.startsWith(fromA + QLatin1Char('\n')),
+                 qPrintable(answerer.boxes.first().message));
+    }
+    QCOMPARE(takeBarTexts(), QStringList());
+    QCOMPARE(recordWritesOf(*unitB), 0);
+    QCOMPARE(serviceActionsOf(*unitB), QList<int>());
 
     const QString file = exportFile();
     QVERIFY(!file.isEmpty());
@@ -318,12 +341,6 @@ void TestFieldbusTwoUnitsWindow::anotherUnitsFileIsWrittenOnlyByChoice()
     QCOMPARE(asked.first().title, QStringLiteral("Different Connection Parameters detected"));
     takeBarTexts();
     QCOMPARE(config()->getAnybusCFG().toBytes().toHex(' '), kRecordA.toHex(' '));
-    const auto macText = [](const std::array<uint8_t, 6> &mac) {
-        QStringList parts;
-        for (uint8_t byte : mac)
-            parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-        return parts.join(QLatin1Char(':'));
-    };
     const QString from =
         QStringLiteral("The fieldbus configuration on this page comes from a configuration file of another unit (MAC "
                        "address %1; this unit: %2).")
