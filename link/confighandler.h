@@ -142,7 +142,8 @@ public:
     // The unit each name came from: read from it, the unit a loaded file
     // names, or the unit the tool talked to when the engineer typed it
     // (none while it talked to none). A read that fails keeps the name and
-    // where it came from: it is not the unit's own.
+    // where it came from; a name of no unit is then of none known, so that
+    // it is not taken for the unit's own.
     UnitId deviceNameUnit() const { return m_deviceNameUnit; }
     UnitId channelNameUnit(uint8_t channel) const;
     // Whether the channel's name goes to the unit with a write: it belongs
