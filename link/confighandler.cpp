@@ -71,14 +71,12 @@ void Confighandler::setDefaultConfig()
     m_deviceName.setText(QStringLiteral("Korvantis"));
     for (int ch = 0; ch < kChannelCount; ++ch)
         m_channelNames[size_t(ch)].setText(QStringLiteral("Channel %1").arg(ch + 1));
-    m_channelNameUnread.fill(false);
-    m_deviceNameUnread = false;
+    m_deviceNameUnit = UnitId();
+    m_channelNameUnits.fill(UnitId());
+    emit channelNamesShownChanged();
 
     m_anybus = Anybus_cfg();
-    m_anybusUnit = QHostAddress();
-    m_anybusMac.clear();
-    m_anybusConnectedMac.clear();
-    setAnybusUnknown(AnybusOrigin::NotRead);
+    takeAnybusFrom(AnybusSource::Nothing, UnitId());
 
     sealBlob(ConfigBlob::defaultBlob(timeOfDaySeed()));
 }
@@ -258,27 +256,12 @@ errorCode_e Confighandler::getAnybusCFG(Anybus_cfg &out) const
 
 errorCode_e Confighandler::setAnybusCFG(Anybus_cfg cfg)
 {
+    // An edit: the record stays the one of the unit it came from.
+    if (cfg != m_anybus)
+        m_anybusChanged = true;
     m_anybus = cfg;
     emit AnybusCFGchanged(m_anybus);
     return ERR_OK;
-}
-
-Confighandler::AnybusOrigin Confighandler::anybusOrigin() const
-{
-    // Whether the unit answers is the write's own business; a lost link has
-    // already cleared the state.
-    if (!m_anybusKnown || !m_handler)
-        return m_anybusUnknownWhy;
-    if (!m_anybusUnit.isEqual(m_handler->targetAddress(), QHostAddress::ConvertV4MappedToIPv4))
-        return AnybusOrigin::NotRead;
-    return m_anybusForeign ? AnybusOrigin::FileOfOtherUnit : AnybusOrigin::Writable;
-}
-
-void Confighandler::unitConfigurationReset()
-{
-    if (!m_anybusKnown)
-        return;
-    setAnybusUnknown(AnybusOrigin::UnitReset);
 }
 
 // ---- names ----------------------------------------------------------------------
@@ -290,7 +273,9 @@ errorCode_e Confighandler::setDevicename(const QString &name)
     if (!deviceNameProblem(name).isEmpty())
         return ERR_INVALID_PARAM;
     storeName(m_deviceName, name);
-    m_deviceNameUnread = false;
+    // Typed or chosen by the engineer for the unit the tool talks to.
+    const UnitId now = currentUnit();
+    setDeviceNameUnit(now.isUnit() ? now : UnitId());
     emit Devicenamechanged(name);
     return ERR_OK;
 }
@@ -304,25 +289,21 @@ errorCode_e Confighandler::setChannelname(const QString &name, uint8_t channel)
     if (DeviceNameRecord::utf8Size(name) > DeviceNameRecord::kMaxTextBytes)
         return ERR_DATA_SIZE;
     storeName(m_channelNames[channel], name);
-    m_channelNameUnread[channel] = false;
+    const UnitId now = currentUnit();
+    setChannelNameUnit(channel, now.isUnit() ? now : UnitId());
     emit Channelnamechanged(name, channel);
     return ERR_OK;
-}
-
-bool Confighandler::channelNameWritable(uint8_t channel) const
-{
-    return channel < kChannelCount && !m_channelNameUnread[channel];
 }
 
 QString Confighandler::unreadNamesNote() const
 {
     QStringList notes;
-    if (m_deviceNameUnread)
+    if (!deviceNameWritable())
         notes << tr("The device name was not written: it could not be read from this unit, so the name shown is "
                     "not the unit's own, and the unit keeps its name. A name typed for the device is written.");
     QStringList channels;  // counted from 1, as the pages show them
     for (uint8_t ch = 0; ch < kChannelCount; ++ch)
-        if (m_channelNameUnread[ch])
+        if (!channelNameWritable(ch))
             channels << QString::number(ch + 1);
     if (channels.size() == 1)
         notes << tr("The name of channel %1 was not written: it could not be read from this unit, so the name "

@@ -14,9 +14,11 @@
 #include "devicenamerecord.h"
 #include "errordecode.h"
 #include "savehandshake.h"
+#include "unitid.h"
 
 class EthernetHandler;
 class FilterKoeff;
+class UnitIdentity;
 struct HearBeatMessage_t;
 
 // The tool's single working copy of one unit's configuration: device and
@@ -94,34 +96,35 @@ public:
     Anybus_cfg getAnybusCFG() const { return m_anybus; }
     errorCode_e getAnybusCFG(Anybus_cfg &out) const;
     errorCode_e setAnybusCFG(Anybus_cfg cfg);
-    // Whether the fieldbus record may be written to the connected unit, and
-    // if not, why. It may once it was read from this unit or loaded from a
-    // configuration file while this unit was connected, until the link is
-    // lost, another unit answers or the unit's configuration is reset. Edits
-    // keep the state; without it the record holds nothing of the unit's own
-    // and a write would wipe the module's settings.
+    // Whether the fieldbus record may be written to the unit the tool talks
+    // to, and if not, why. The record carries the unit it came from (read
+    // from it, or the unit a configuration file names by its blob); edits
+    // keep it, so the same unit back after a lost link still takes them.
+    // Without a record of any unit it holds nothing of a module's own and a
+    // write would wipe the module's settings.
     enum class AnybusOrigin {
-        Writable,
-        NotRead,            // never read from this unit (or the link was lost since)
-        UnitReset,          // read, but the unit was reset to defaults since
-        NetworkReset,       // read, but the unit's network settings were reset since
-        FileBeforeConnect,  // loaded from a file while this unit was not connected
-        FileOfOtherUnit,    // loaded from a file of another unit: written only by the user's choice
+        Writable,      // this unit's own record (edits included)
+        NotRead,       // read from no unit and loaded from no file
+        UnitReset,     // this unit's, but the unit was reset to defaults since
+        NetworkReset,  // this unit's, but its network settings were reset since
+        OtherUnit,     // another unit's, or of a unit not known: written only by the engineer's choice
     };
     AnybusOrigin anybusOrigin() const;
     bool anybusCFGWritable() const { return anybusOrigin() == AnybusOrigin::Writable; }
-    // The MAC address (six bytes) of the unit the record was read from, or
-    // of the unit whose configuration the file it was loaded from holds;
-    // empty when it belongs to no known unit. With FileOfOtherUnit, the
-    // connected unit's own as read when the file was loaded (empty when it
-    // could not be read).
-    QByteArray anybusMac() const { return m_anybusMac; }
-    QByteArray anybusConnectedMac() const { return m_anybusConnectedMac; }
-    // The fieldbus block an export carries: the record unless it is known
-    // to belong to another unit than the one whose configuration the file
-    // holds (the MAC address in the blob) or, while a unit is connected,
-    // was not read from it; then the block of a unit whose record was never
-    // read.
+    // The unit the record came from (unknown: read while the unit's MAC
+    // address could not be read, or from a file that names no unit).
+    UnitId anybusUnit() const { return m_anybusUnit; }
+    // The record came from a configuration file rather than a read.
+    bool anybusFromFile() const { return m_anybusSource == AnybusSource::File; }
+    // The record was edited since it was read, loaded or written to the
+    // unit: a read would replace the edit, which is nowhere else.
+    bool anybusChangedSinceRead() const { return m_anybusChanged; }
+    // The record as it stands was written to the unit the tool talks to:
+    // it is that unit's own now.
+    void anybusWrittenToUnit();
+    // The fieldbus block an export carries: the record when it belongs to
+    // the file (see belongsToFile) and was not outdated by a reset; else the
+    // block of a unit whose record was never read.
     Anybus_cfg anybusForExport() const;
 
     // ---- names
@@ -136,17 +139,27 @@ public:
     // user; empty for a name it takes.
     static QString deviceNameProblem(const QString &name);
     static QString channelNameProblem(const QString &name);
-    // Whether the channel's name goes to the unit with a write. Not after
-    // its read failed (or brought a name the setters refuse): the name kept
-    // then is not this unit's but an earlier unit's or the default, and the
-    // unit keeps its own. Again once the name is read, typed or loaded from
-    // a configuration file.
+    // The unit each name came from: read from it, the unit a loaded file
+    // names, or the unit the tool talked to when the engineer typed it
+    // (none while it talked to none). A read that fails keeps the name and
+    // where it came from; a name of no unit is then of none known, so that
+    // it is not taken for the unit's own.
+    UnitId deviceNameUnit() const { return m_deviceNameUnit; }
+    UnitId channelNameUnit(uint8_t channel) const;
+    // Whether the channel's name goes to the unit with a write: it belongs
+    // to the unit (see UnitIdentity::belongsHere), or is of the unit whose
+    // configuration the write carries (the blob's, written only after the
+    // MAC address question). Otherwise the unit keeps its own.
     bool channelNameWritable(uint8_t channel) const;
     // The same for the device name.
-    bool deviceNameWritable() const { return !m_deviceNameUnread; }
+    bool deviceNameWritable() const;
     // The names (device, channels) a write leaves as they are on the unit,
     // in words for the engineer; empty when every name goes out.
     QString unreadNamesNote() const;
+    // The channel's name `name` as the status row and the channel bar show
+    // it for the unit the tool talks to: when the name held is another
+    // unit's it is not this unit's, and the tool's default name stands in.
+    QString shownChannelName(uint8_t channel, const QString &name) const;
 
     // ---- network settings
     QHostAddress getIpAddress() const;
@@ -186,7 +199,10 @@ public:
     // The same for a given name ("." and the extension appended when
     // missing). A failed save leaves an existing file untouched; a refused
     // file (unreadable, of another version or size, damaged, or with names
-    // the setters would refuse) gives -103 and changes nothing.
+    // the setters would refuse) gives -103 and changes nothing. A save
+    // carries no name as the file's unit's own that is another unit's:
+    // while a unit answers such names are read from it again first; those
+    // that still are not its own refuse the save with -18, the names said.
     errorCode_e saveConfigFile(const QString &fileName);
     errorCode_e loadConfigFile(const QString &fileName);
     // Why the last file operation failed, for the log.
@@ -250,6 +266,9 @@ signals:
     // Whether the fieldbus record may be written to the connected unit, or
     // why not, has changed.
     void AnybusOriginchanged();
+    // What shownChannelName gives may have changed (another unit, a name
+    // that came from somewhere else).
+    void channelNamesShownChanged();
     void ConfigConnectivitychanged(CFG_ConnectionParameters_struct newcfgentry);
     void Devicenamechanged(QString newdevicename);
     void Channelnamechanged(QString newchannelname, uint8_t channelindex);
@@ -278,15 +297,31 @@ private:
     errorCode_e writeConfigFile(const QString &fileName);
     errorCode_e applyConfigFile(const QString &fileName);
     void reportError(const QString &message);
-    // The fieldbus record's origin: known for the unit that answers now,
-    // or unknown and why; each announces a change.
-    void setAnybusKnown(bool foreign);
-    void setAnybusUnknown(AnybusOrigin why);
-    // Takes the origin of a fieldbus block loaded from a file whose blob is
-    // `fileBlob` (already stored as the record).
-    void takeFileAnybusOrigin(const CFG_Blob_struct_sorted &fileBlob);
-    // The six bytes of the connected unit's MAC address.
-    errorCode_e readUnitMac(QByteArray &mac);
+    // The record now held came from `unit` by `source`; an earlier reset
+    // no longer outdates it, and no change is pending.
+    enum class AnybusSource { Nothing, Unit, File };
+    void takeAnybusFrom(AnybusSource source, const UnitId &unit);
+    // The unit the tool talks to (none without a link object).
+    UnitIdentity *identity() const;
+    UnitId currentUnit() const;
+    // The one rule of UnitIdentity::belongsHere, for the unit the tool
+    // talks to now.
+    bool belongsHere(const UnitId &origin) const;
+    // Whether something of `origin` goes into a configuration file as the
+    // file's unit's own: the unit the tool talks to, or, while it talks to
+    // none, the unit the blob names (what is known to be another's stays
+    // out).
+    bool belongsToFile(const UnitId &origin) const;
+    // The unit the configuration blob names as the owner of its reference
+    // values (none for a default blob).
+    UnitId blobUnit() const;
+    // A name was read from the unit, typed, or loaded: where it came from.
+    void setDeviceNameUnit(const UnitId &unit);
+    void setChannelNameUnit(uint8_t channel, const UnitId &unit);
+    // Before an export: reads again, from the unit that answers, the names
+    // that are not its own; ERR_INVALID_CONFIG (and the names said) when
+    // some still are not the file's.
+    errorCode_e namesForFile();
     void storeName(DeviceNameRecord &record, const QString &name);
 
     uint32_t m_configFileVersion = kConfigFileVersion;
@@ -297,23 +332,18 @@ private:
     CFG_ConnectionParameters_struct m_connection;
     DeviceNameRecord m_deviceName;
     std::array<DeviceNameRecord, kChannelCount> m_channelNames;
-    // Set where the channel name's last read failed: the name kept is not
-    // the unit's own and is not written to it.
-    std::array<bool, kChannelCount> m_channelNameUnread{};
-    bool m_deviceNameUnread = false;
+    // The unit each name came from.
+    UnitId m_deviceNameUnit;
+    std::array<UnitId, kChannelCount> m_channelNameUnits{};
     CFG_Device_Param_struct m_deviceParams;
     CFG_Blob_struct_sorted m_blob;
     Anybus_cfg m_anybus;
-    // Where the fieldbus record came from: known once read from a unit or
-    // loaded from a file while it was connected, with the unit it belongs
-    // to; else why it is not known.
-    bool m_anybusKnown = false;
-    QHostAddress m_anybusUnit;
-    AnybusOrigin m_anybusUnknownWhy = AnybusOrigin::NotRead;
-    // Known, but loaded from a file of another unit (or of none named).
-    bool m_anybusForeign = false;
-    QByteArray m_anybusMac;
-    QByteArray m_anybusConnectedMac;
+    // Where the fieldbus record came from, and whether a reset of that unit
+    // has outdated it since (Writable: none has).
+    AnybusSource m_anybusSource = AnybusSource::Nothing;
+    UnitId m_anybusUnit;
+    AnybusOrigin m_anybusReset = AnybusOrigin::Writable;
+    bool m_anybusChanged = false;
     bool m_warnMissingReferences = false;
 
     EthernetHandler *m_handler = nullptr;

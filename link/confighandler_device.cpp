@@ -5,6 +5,7 @@
 #include "devicerecords.h"
 #include "ethernethandler.h"
 #include "ipaddresstext.h"
+#include "unitidentity.h"
 
 #include <QDebug>
 #include <cstring>
@@ -55,6 +56,12 @@ void Confighandler::setEthernetHandler(EthernetHandler *handler)
         connect(m_handler, &EthernetHandler::unitConfigurationReset, this, &Confighandler::unitConfigurationReset);
         connect(m_handler, &EthernetHandler::unitNetworkSettingsReset, this,
                 &Confighandler::unitNetworkSettingsReset);
+        // What belongs to the unit the tool talks to is decided anew for
+        // another unit (or none).
+        connect(m_handler->identity(), &UnitIdentity::unitChanged, this, [this] {
+            emit AnybusOriginchanged();
+            emit channelNamesShownChanged();
+        });
     }
 }
 
@@ -80,16 +87,18 @@ errorCode_e Confighandler::readDevicename()
         return ERR_NOT_SUPPORTED;
     QString name;
     const errorCode_e r = m_handler->readDeviceName(name);
-    // As for a channel name: the name kept after a failed read is not this
-    // unit's, and a write leaves the unit's own in place.
-    if (r != ERR_OK) {
-        m_deviceNameUnread = true;
-        return r;
+    // A read that fails (or brings a name the setter refuses) leaves the
+    // name held, which is not this unit's: one of no unit is then of none
+    // known, so that a write does not put it there in place of the unit's
+    // own.
+    const errorCode_e stored = r != ERR_OK ? r : setDevicename(name);
+    if (stored != ERR_OK) {
+        if (m_deviceNameUnit.isNone())
+            setDeviceNameUnit(UnitId::unknown());
+        return stored;
     }
-    const errorCode_e stored = setDevicename(name);
-    if (stored != ERR_OK)
-        m_deviceNameUnread = true;
-    return stored;
+    setDeviceNameUnit(identity()->ensure());
+    return ERR_OK;
 }
 
 errorCode_e Confighandler::readChannelname(uint8_t channelIndex)
@@ -98,23 +107,16 @@ errorCode_e Confighandler::readChannelname(uint8_t channelIndex)
         return ERR_NOT_SUPPORTED;
     QString name;
     const errorCode_e r = m_handler->readChannelName(name, channelIndex);
-    // A read that fails, or brings a name the setter refuses, leaves the
-    // stored name; that name is not this unit's, and a write must not put it
-    // there in place of the unit's own.
-    const auto keepUnread = [this, channelIndex] {
-        if (channelIndex < kChannelCount)
-            m_channelNameUnread[channelIndex] = true;
-    };
-    if (r < ERR_OK) {
-        keepUnread();
-        return r;
+    // As for the device name. A name the setter refuses is not taken;
+    // saying so beats a success that left the old name in place.
+    const errorCode_e stored = r < ERR_OK ? r : setChannelname(name, channelIndex);
+    if (stored != ERR_OK) {
+        if (channelNameUnit(channelIndex).isNone())
+            setChannelNameUnit(channelIndex, UnitId::unknown());
+        return stored;
     }
-    // A name the setter refuses is not taken; saying so beats a success
-    // that left the old name in place.
-    const errorCode_e stored = setChannelname(name, channelIndex);
-    if (stored != ERR_OK)
-        keepUnread();
-    return stored != ERR_OK ? stored : r;
+    setChannelNameUnit(channelIndex, identity()->ensure());
+    return r;
 }
 
 errorCode_e Confighandler::writeDevicename()
@@ -122,12 +124,17 @@ errorCode_e Confighandler::writeDevicename()
     if (!m_handler)
         return ERR_NOT_SUPPORTED;
     // Nothing to write: the unit keeps its own name (see unreadNamesNote).
-    if (m_deviceNameUnread)
+    if (!deviceNameWritable())
         return ERR_OK;
     DeviceNameRecord record = m_deviceName;
     const errorCode_e r = m_handler->writeDeviceName(record);
-    if (r != ERR_OK)
+    if (r != ERR_OK) {
         reportError(tr("Failed to write the device name to the Device!"));
+        return r;
+    }
+    // The unit holds it now.
+    if (currentUnit().isUnit())
+        setDeviceNameUnit(currentUnit());
     return r;
 }
 
@@ -139,12 +146,16 @@ errorCode_e Confighandler::writeChannelname(uint8_t channelIndex)
         return ERR_NOT_SUPPORTED;
     // Nothing to write: the unit keeps its own name (see
     // unreadNamesNote).
-    if (m_channelNameUnread[channelIndex])
+    if (!channelNameWritable(channelIndex))
         return ERR_OK;
     DeviceNameRecord record = m_channelNames[channelIndex];
     const errorCode_e r = m_handler->writeChannelName(record, channelIndex);
-    if (r != ERR_OK)
+    if (r != ERR_OK) {
         reportError(tr("Failed to write the channel name to the Device!"));
+        return r;
+    }
+    if (currentUnit().isUnit())
+        setChannelNameUnit(channelIndex, currentUnit());
     return r;
 }
 
@@ -155,14 +166,11 @@ errorCode_e Confighandler::readCFGFieldbus()
     Anybus_cfg cfg;
     const errorCode_e r = m_handler->readAnybusCFG(cfg.data());
     if (r == ERR_OK) {
-        // Which unit the record is, so that it goes to no other one, in no
-        // file either; a MAC address that cannot be read leaves it to this
-        // link alone.
-        QByteArray mac;
-        readUnitMac(mac);
-        m_anybusMac = m_anybusConnectedMac = mac;
-        setAnybusKnown(false);
+        // Stamped with the unit it came from, so that it goes to no other
+        // one, in no file either, without the engineer's choice.
+        const UnitId from = identity()->ensure();
         setAnybusCFG(cfg);
+        takeAnybusFrom(AnybusSource::Unit, from);
     }
     return r;
 }
@@ -225,15 +233,18 @@ errorCode_e Confighandler::writeCFGDevice()
     if (!m_handler)
         return ERR_NOT_SUPPORTED;
 
-    uint8_t mac[EthernetHandler::kMacParamSize] = {};
-    errorCode_e r = m_handler->readMACAddress(mac);
-    if (r != ERR_OK) {
+    // The unit that answers now, whichever was known before: the blob's
+    // reference values belong to one unit.
+    errorCode_e r = ERR_OK;
+    const UnitId unit = identity()->confirm(&r);
+    if (!unit.isUnit()) {
         reportError(tr("Failed to read MAC Address of connected Device!"));
-        return r;
+        return r != ERR_OK ? r : ERR_RESPONSE;
     }
-    const uint8_t *configMac = m_blob.data() + CFG_Blob_struct_sorted::kMacOffset;
-    if (std::memcmp(mac, configMac, sizeof mac) != 0) {
-        QString text = tr("MAC address PPU: ") + macAddressText(mac) + QLatin1Char('\n')
+    const UnitId owner = blobUnit();
+    if (!unit.isSameUnit(owner)) {
+        const uint8_t *configMac = m_blob.data() + CFG_Blob_struct_sorted::kMacOffset;
+        QString text = tr("MAC address PPU: ") + unit.text() + QLatin1Char('\n')
                        + tr("MAC address SST configuration: ") + macAddressText(configMac);
         if (m_blob.referenceMac() == 0)
             text += tr("( default MAC Address )");
@@ -469,12 +480,8 @@ void Confighandler::endSave(bool failed)
 
 void Confighandler::lostconnection()
 {
-    // The record may belong to a unit that is gone: the next one must be
-    // read (or a file loaded) before the record goes out again. A record
-    // already unknown keeps the reason it is (a real unit's reset ends the
-    // link as well).
-    if (m_anybusKnown)
-        setAnybusUnknown(AnybusOrigin::NotRead);
+    // What the copy holds of the unit stays its own: the same unit coming
+    // back is the same unit (UnitIdentity tells another one apart).
     if (m_waitingForFeedback)
         endSave(true);
 }
@@ -489,10 +496,7 @@ void Confighandler::saveDeadlineExpired()
 
 void Confighandler::connectionsuccesfull(HearBeatMessage_t &states, QHostAddress sender)
 {
-    if (m_anybusKnown && !sender.isNull() && !m_anybusUnit.isEqual(sender, QHostAddress::ConvertV4MappedToIPv4)) {
-        // Another unit answers: its record was never read.
-        setAnybusUnknown(AnybusOrigin::NotRead);
-    }
+    Q_UNUSED(sender)
     TryLock lock(m_saveMutex);
     if (!lock.locked()) {
         // A step is waiting on the unit. While that step is the confirmation,

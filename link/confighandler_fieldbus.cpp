@@ -1,108 +1,187 @@
-// Which unit the fieldbus record belongs to. A record carries one fieldbus
-// module's identity (its station name, IP address, host name): read from or
-// loaded for one unit, it must not reach another one unless the engineer
-// chooses so, neither by "Apply" nor through an exported file.
+// Which unit each part of the copy belongs to. The fieldbus record carries
+// one fieldbus module's identity (its station name, IP address, host name),
+// and the names are what the engineer recognises a unit and its channels
+// by: read from or loaded for one unit, neither reaches another one unless
+// the engineer chooses so, by a write, "Apply" or an exported file. Every
+// decision asks the link's UnitIdentity; nothing here keeps an idea of "this
+// unit" of its own.
 #include "confighandler.h"
 #include "ethernethandler.h"
+#include "unitidentity.h"
 
-#include <algorithm>
-
-namespace {
-
-constexpr int kMacSize = 6;
-
-// The six bytes, or nothing for an all-zero address (a default blob's, or
-// none at all).
-QByteArray macOrNothing(const uint8_t *bytes)
+UnitIdentity *Confighandler::identity() const
 {
-    if (std::all_of(bytes, bytes + kMacSize, [](uint8_t b) { return b == 0; }))
-        return QByteArray();
-    return QByteArray(reinterpret_cast<const char *>(bytes), kMacSize);
+    return m_handler ? m_handler->identity() : nullptr;
 }
 
-// The unit a configuration blob belongs to: the MAC address it keeps as the
-// owner of its reference values.
-QByteArray blobMac(const CFG_Blob_struct_sorted &blob)
+UnitId Confighandler::currentUnit() const
 {
-    return macOrNothing(blob.data() + CFG_Blob_struct_sorted::kMacOffset);
+    const UnitIdentity *id = identity();
+    return id ? id->current() : UnitId();
 }
 
-} // namespace
-
-errorCode_e Confighandler::readUnitMac(QByteArray &mac)
+bool Confighandler::belongsHere(const UnitId &origin) const
 {
-    mac.clear();
-    if (!m_handler)
-        return ERR_NOT_SUPPORTED;
-    uint8_t bytes[EthernetHandler::kMacParamSize] = {};
-    const errorCode_e r = m_handler->readMACAddress(bytes);
-    if (r == ERR_OK)
-        mac = macOrNothing(bytes);
-    return r;
+    const UnitIdentity *id = identity();
+    return id ? id->belongsHere(origin) : origin.isNone();
 }
 
-void Confighandler::setAnybusKnown(bool foreign)
+UnitId Confighandler::blobUnit() const
 {
-    m_anybusKnown = true;
-    m_anybusUnit = m_handler ? m_handler->targetAddress() : QHostAddress();
-    m_anybusForeign = foreign;
+    return UnitId::fromMac(m_blob.data() + CFG_Blob_struct_sorted::kMacOffset);
+}
+
+bool Confighandler::belongsToFile(const UnitId &origin) const
+{
+    // While the tool talks to a unit (or waits for it to come back) the
+    // file is that unit's configuration.
+    if (!currentUnit().isNone())
+        return belongsHere(origin);
+    // Otherwise the file is the configuration of the unit its blob names;
+    // what the tool took from a file goes back into one as it came.
+    const UnitId owner = blobUnit();
+    return !(origin.isUnit() && owner.isUnit() && !origin.isSameUnit(owner));
+}
+
+// ---- fieldbus record ------------------------------------------------------------
+
+void Confighandler::takeAnybusFrom(AnybusSource source, const UnitId &unit)
+{
+    m_anybusSource = source;
+    m_anybusUnit = source == AnybusSource::Nothing ? UnitId() : unit;
+    m_anybusReset = AnybusOrigin::Writable;
+    m_anybusChanged = false;
     emit AnybusOriginchanged();
 }
 
-void Confighandler::setAnybusUnknown(AnybusOrigin why)
+void Confighandler::anybusWrittenToUnit()
 {
-    m_anybusKnown = false;
-    m_anybusForeign = false;
-    m_anybusUnknownWhy = why;
-    emit AnybusOriginchanged();
+    const UnitId unit = currentUnit();
+    takeAnybusFrom(AnybusSource::Unit, unit.isUnit() ? unit : m_anybusUnit);
 }
 
-void Confighandler::takeFileAnybusOrigin(const CFG_Blob_struct_sorted &fileBlob)
+Confighandler::AnybusOrigin Confighandler::anybusOrigin() const
 {
-    m_anybusConnectedMac.clear();
-    // The block of a unit whose record was never read holds nothing of any
-    // module: there is nothing to write.
-    if (m_anybus == Anybus_cfg()) {
-        m_anybusMac.clear();
-        setAnybusUnknown(AnybusOrigin::NotRead);
+    if (m_anybusSource == AnybusSource::Nothing)
+        return AnybusOrigin::NotRead;
+    if (!belongsHere(m_anybusUnit))
+        return AnybusOrigin::OtherUnit;
+    return m_anybusReset;
+}
+
+void Confighandler::unitConfigurationReset()
+{
+    // The reset reached the unit the tool talks to: a record of it no
+    // longer shows what it holds. Another unit's record stays as it is.
+    if (m_anybusSource == AnybusSource::Nothing || !belongsHere(m_anybusUnit))
         return;
-    }
-    // A file names its unit by the MAC address in its blob; its fieldbus
-    // block is that unit's (an export carries no other).
-    m_anybusMac = blobMac(fileBlob);
-    // One loaded while no unit answered was chosen for no unit in
-    // particular: it goes to none until it is loaded again (or a unit's own
-    // record read).
-    if (!m_handler || !m_handler->isConnected()) {
-        setAnybusUnknown(AnybusOrigin::FileBeforeConnect);
-        return;
-    }
-    // The connected unit's own file applies as read from it; any other one
-    // (or one that names no unit) only by the engineer's choice.
-    if (!m_anybusMac.isEmpty())
-        readUnitMac(m_anybusConnectedMac);
-    setAnybusKnown(m_anybusMac.isEmpty() || m_anybusConnectedMac != m_anybusMac);
+    m_anybusReset = AnybusOrigin::UnitReset;
+    emit AnybusOriginchanged();
 }
 
 void Confighandler::unitNetworkSettingsReset(QByteArray mac)
 {
-    // Another unit's network settings leave this record as it is.
-    if (!m_anybusKnown || (!m_anybusMac.isEmpty() && mac != m_anybusMac))
+    // The reset goes by broadcast to the unit with this address, answered
+    // or not: a record of that unit (or of one not known) is outdated.
+    if (m_anybusSource == AnybusSource::Nothing || m_anybusUnit.isNone())
         return;
-    setAnybusUnknown(AnybusOrigin::NetworkReset);
+    if (m_anybusUnit.isUnit() && !m_anybusUnit.isSameUnit(UnitId::fromMac(mac)))
+        return;
+    m_anybusReset = AnybusOrigin::NetworkReset;
+    emit AnybusOriginchanged();
 }
 
 Anybus_cfg Confighandler::anybusForExport() const
 {
-    // The file names its unit by the blob's MAC address, and an import
-    // takes the fieldbus block for that unit's: a record known to be
-    // another unit's does not go with it.
-    const QByteArray configMac = blobMac(m_blob);
-    bool own = m_anybusMac.isEmpty() || configMac.isEmpty() || m_anybusMac == configMac;
-    // While a unit is connected the file is that unit's: only its own
-    // record, read since it answers, goes with it (not the record of the
-    // unit connected before, nor one of another unit's file).
-    if (own && m_handler && m_handler->isConnected())
-        own = anybusOrigin() == AnybusOrigin::Writable && !m_anybusMac.isEmpty();
-    return own ? m_anybus : Anybus_cfg();
+    // A record outdated by a reset is not what the unit holds; one of
+    // another unit is not the file's; one read from no unit holds nothing
+    // of the unit's module (while no unit is there to read it from, it is
+    // what the engineer has).
+    const bool ownsRecord = m_anybusSource != AnybusSource::Nothing || currentUnit().isNone();
+    if (!ownsRecord || m_anybusReset != AnybusOrigin::Writable || !belongsToFile(m_anybusUnit))
+        return Anybus_cfg();
+    return m_anybus;
+}
+
+// ---- names ------------------------------------------------------------------------
+
+UnitId Confighandler::channelNameUnit(uint8_t channel) const
+{
+    return channel < kChannelCount ? m_channelNameUnits[channel] : UnitId();
+}
+
+void Confighandler::setDeviceNameUnit(const UnitId &unit)
+{
+    if (m_deviceNameUnit == unit)
+        return;
+    m_deviceNameUnit = unit;
+    emit channelNamesShownChanged();
+}
+
+void Confighandler::setChannelNameUnit(uint8_t channel, const UnitId &unit)
+{
+    if (channel >= kChannelCount || m_channelNameUnits[channel] == unit)
+        return;
+    m_channelNameUnits[channel] = unit;
+    emit channelNamesShownChanged();
+}
+
+bool Confighandler::channelNameWritable(uint8_t channel) const
+{
+    if (channel >= kChannelCount)
+        return false;
+    const UnitId &from = m_channelNameUnits[channel];
+    return belongsHere(from) || from.isSameUnit(blobUnit());
+}
+
+bool Confighandler::deviceNameWritable() const
+{
+    return belongsHere(m_deviceNameUnit) || m_deviceNameUnit.isSameUnit(blobUnit());
+}
+
+QString Confighandler::shownChannelName(uint8_t channel, const QString &name) const
+{
+    // While the tool talks to no unit the names are the configuration's.
+    if (channel >= kChannelCount || currentUnit().isNone() || belongsHere(m_channelNameUnits[channel]))
+        return name;
+    return QStringLiteral("Channel %1").arg(channel + 1);
+}
+
+errorCode_e Confighandler::namesForFile()
+{
+    const auto otherChannels = [this] {
+        QStringList channels;  // counted from 1, as the pages show them
+        for (uint8_t ch = 0; ch < kChannelCount; ++ch) {
+            if (!belongsToFile(m_channelNameUnits[ch]))
+                channels << QString::number(ch + 1);
+        }
+        return channels;
+    };
+    if (belongsToFile(m_deviceNameUnit) && otherChannels().isEmpty())
+        return ERR_OK;
+    // The unit answers: its own names are only a read away.
+    if (m_handler && m_handler->isConnected()) {
+        if (!belongsToFile(m_deviceNameUnit))
+            readDevicename();
+        for (uint8_t ch = 0; ch < kChannelCount; ++ch) {
+            if (!belongsToFile(m_channelNameUnits[ch]))
+                readChannelname(ch);
+        }
+    }
+    const bool device = !belongsToFile(m_deviceNameUnit);
+    const QStringList channels = otherChannels();
+    if (!device && channels.isEmpty())
+        return ERR_OK;
+    QStringList parts;
+    if (device)
+        parts << tr("the device name");
+    if (channels.size() == 1)
+        parts << tr("the name of channel %1").arg(channels.first());
+    else if (!channels.isEmpty())
+        parts << tr("the names of channels %1").arg(channels.join(QStringLiteral(", ")));
+    reportError(tr("The configuration was not exported: %1 could not be read from the unit whose configuration the "
+                   "file holds, and the names held are not its own. Click \"Read Config from Device\" when the "
+                   "unit answers, or type the names, and export again.")
+                    .arg(parts.join(tr(" and "))));
+    return ERR_INVALID_CONFIG;
 }

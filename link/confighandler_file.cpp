@@ -11,6 +11,10 @@ errorCode_e Confighandler::saveConfigFile()
 {
     if (!validateForSave())
         return ERR_INVALID_CONFIG;
+    // Before the file is named: a refusal costs the engineer no dialog.
+    const errorCode_e names = namesForFile();
+    if (names != ERR_OK)
+        return names;
     if (!m_fileNameProvider) {
         qWarning() << "no file dialog installed: the configuration was not saved";
         return ERR_OK;
@@ -27,6 +31,9 @@ errorCode_e Confighandler::saveConfigFile(const QString &fileName)
         return ERR_INVALID_CONFIG;
     if (fileName.trimmed().isEmpty())
         return ERR_OK;
+    const errorCode_e names = namesForFile();
+    if (names != ERR_OK)
+        return names;
     return writeConfigFile(fileName);
 }
 
@@ -43,7 +50,8 @@ errorCode_e Confighandler::writeConfigFile(const QString &fileName)
         content.channelNames[size_t(ch)] = m_channelNames[size_t(ch)];
     content.device = m_deviceParams;
     std::memcpy(content.scrambledBlob.data(), scrambleBlob(m_blob), content.scrambledBlob.size());
-    // A record of another unit is not saved as this configuration's.
+    // A record of another unit is not saved as this configuration's (the
+    // names were seen to before).
     content.anybus = anybusForExport();
 
     const errorCode_e r = ConfigFile::writeFile(path, ConfigFile::encode(content), &m_lastFileError);
@@ -110,12 +118,19 @@ errorCode_e Confighandler::applyConfigFile(const QString &path)
         }
     }
 
+    // A file names its unit by the MAC address in its blob (an export
+    // carries no other unit's names or record as its own): what it holds is
+    // that unit's, whether or not its blob is taken below.
+    CFG_Blob_struct_sorted blob;
+    blob.assignRaw(unscrambleBlob(content.scrambledBlob.data())->data());
+    const UnitId fileUnit = UnitId::fromMac(blob.data() + CFG_Blob_struct_sorted::kMacOffset);
+
     m_deviceName = content.deviceName;
-    for (int ch = 0; ch < kChannelCount; ++ch)
+    setDeviceNameUnit(fileUnit);
+    for (int ch = 0; ch < kChannelCount; ++ch) {
         m_channelNames[size_t(ch)] = content.channelNames[size_t(ch)];
-    // The engineer chose these names for the unit.
-    m_channelNameUnread.fill(false);
-    m_deviceNameUnread = false;
+        setChannelNameUnit(uint8_t(ch), fileUnit);
+    }
 
     // Only a block that will be taken arms the missing-reference warning; a
     // refused one is reported by the validation alone and must not leave the
@@ -124,13 +139,17 @@ errorCode_e Confighandler::applyConfigFile(const QString &path)
         m_warnMissingReferences = true;
     setDeviceConfig(content.device);
 
-    CFG_Blob_struct_sorted blob;
-    blob.assignRaw(unscrambleBlob(content.scrambledBlob.data())->data());
     if (!checkBlob(blob))
         sealBlob(blob);
 
     setAnybusCFG(content.anybus);
-    takeFileAnybusOrigin(blob);
+    // The block of a unit whose record was never read holds nothing of any
+    // module: there is nothing to write. Another block is of the file's
+    // unit; one of a file that names no unit is of no unit known.
+    if (content.anybus == Anybus_cfg())
+        takeAnybusFrom(AnybusSource::Nothing, UnitId());
+    else
+        takeAnybusFrom(AnybusSource::File, fileUnit.isUnit() ? fileUnit : UnitId::unknown());
     emitConfigChanged();
     return ERR_OK;
 }

@@ -45,9 +45,12 @@ UnitId UnitIdentity::ensure()
     return confirm();
 }
 
-UnitId UnitIdentity::confirm()
+UnitId UnitIdentity::confirm(errorCode_e *result)
 {
-    const UnitId found = readNow();
+    errorCode_e r = ERR_OK;
+    const UnitId found = readNow(&r);
+    if (result)
+        *result = r;
     if (!found.isUnit()) {
         // Nothing learnt: a unit that never gave its address stays unknown,
         // a known one stays what it was.
@@ -59,14 +62,17 @@ UnitId UnitIdentity::confirm()
     return found;
 }
 
-UnitId UnitIdentity::readNow()
+UnitId UnitIdentity::readNow(errorCode_e *result)
 {
-    if (m_reading)
+    if (m_reading) {
+        *result = ERR_ALREADY_WAITING;
         return UnitId::unknown();
+    }
     m_reading = true;
     uint8_t mac[EthernetHandler::kMacParamSize] = {};
     const errorCode_e r = m_handler->readMACAddress(mac);
     m_reading = false;
+    *result = r;
     if (r != ERR_OK) {
         qDebug() << "Reading the unit's MAC address failed:" << r;
         return UnitId::unknown();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "errordecode.h"
 #include "unitid.h"
 
 class EthernetHandler;
@@ -37,8 +38,9 @@ public:
     // The unit that answers now, read always: before a write or command
     // that cannot be taken back. Unknown when the read fails (which changes
     // nothing known); a different unit than the one known is announced as
-    // a change before this returns.
-    UnitId confirm();
+    // a change before this returns. `result`, when given, receives the
+    // read's result (0 also for a unit that answers with no address).
+    UnitId confirm(errorCode_e *result = nullptr);
 
     // The one rule: whether something that came from `origin` belongs to
     // the unit the tool talks to now, so that it may be written to it,
@@ -65,7 +67,7 @@ signals:
 private:
     void linkAnswered();
     void linkLost();
-    UnitId readNow();
+    UnitId readNow(errorCode_e *result);
     void take(const UnitId &found);
 
     EthernetHandler *m_handler;

@@ -94,6 +94,12 @@ StatusBar::StatusBar(QWidget *parent)
     connect(identity, &UnitIdentity::unitChanged, this, &StatusBar::unitChanged);
     if (identity->isIdentified())
         unit = identity->current();
+    // Names of another unit than the one the tool talks to are not shown
+    // as its channels' names.
+    connect(device->confighandler(), &Confighandler::channelNamesShownChanged, this, [this] {
+        for (uint8_t ch = 0; ch < 7; ++ch)
+            updateChannelname(Device::instance()->confighandler()->channelName(ch), ch);
+    });
 
     nameLabels = {ui->lblStatusChn1, ui->lblStatusChn2, ui->lblStatusChn3, ui->lblStatusChn4,
                   ui->lblStatusChn5, ui->lblStatusChn6, ui->lblStatusChn7};
@@ -344,6 +350,8 @@ void StatusBar::updateChannelname(QString newChannelname, uint8_t channelindex)
 {
     if (channelindex >= kChannels)
         return;
+    // The name as the model shows it for the unit the tool talks to.
+    newChannelname = Device::instance()->confighandler()->shownChannelName(channelindex, newChannelname);
     const QString shown = Confighandler::elideText(newChannelname, 16);
     QLabel *label = nameLabels[channelindex];
     label->setText(shown);

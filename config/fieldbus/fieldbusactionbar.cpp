@@ -9,8 +9,8 @@
 
 #include "device.h"
 #include "flowlayout.h"
-#include "ipaddresstext.h"
 #include "requestgate.h"
+#include "unitidentity.h"
 #include "ui_fieldbusactionbar.h"
 #include "waitguard.h"
 
@@ -136,21 +136,21 @@ QString FieldbusActionbar::recordProblem()
                   "is of type %2. Click \"Read Fieldbus Configuration\" to edit the unit's own settings, or load a "
                   "configuration file made for a module of type %2.")
             .arg(moduleName(recordType), moduleName(unitType));
-    // A record neither read from this unit nor loaded from a file for it
-    // holds nothing of the module's own settings (after connecting it is
-    // the empty one or another unit's; after a reset the unit holds its
-    // defaults): writing it would wipe or take over the module's address
-    // and names.
+    // A record neither read from a unit nor loaded from a file holds
+    // nothing of the module's own settings (after a reset the unit holds
+    // its defaults): writing it would wipe or take over the module's
+    // address and names.
     switch (config->anybusOrigin()) {
     case Confighandler::AnybusOrigin::Writable:
-    case Confighandler::AnybusOrigin::FileOfOtherUnit:
+    case Confighandler::AnybusOrigin::OtherUnit:
         break;
     case Confighandler::AnybusOrigin::NotRead:
         if (config->getAnybusCFG() == Anybus_cfg())
             return tr("this unit's fieldbus configuration has not been read yet. Click \"Read Fieldbus "
                       "Configuration\" first (or load a configuration file).");
-        return tr("the fieldbus configuration on this page has not been read from this unit since it was connected. "
-                  "Click \"Read Fieldbus Configuration\" first (or load a configuration file of this unit).");
+        return tr("the fieldbus configuration on this page was neither read from a unit nor loaded from a "
+                  "configuration file, so it holds none of the module's own settings. Click \"Read Fieldbus "
+                  "Configuration\" first (or load a configuration file of this unit).");
     case Confighandler::AnybusOrigin::UnitReset:
         return tr("the unit's configuration was reset after its fieldbus configuration was read, so the page no "
                   "longer shows what the unit holds. Click \"Read Fieldbus Configuration\" first.");
@@ -158,10 +158,6 @@ QString FieldbusActionbar::recordProblem()
         return tr("the unit's network settings were reset (\"Reset Network Settings\") after its fieldbus "
                   "configuration was read, so the page may no longer show what the unit holds. Click \"Read "
                   "Fieldbus Configuration\" first.");
-    case Confighandler::AnybusOrigin::FileBeforeConnect:
-        return tr("the configuration file was loaded before this unit was connected, so its fieldbus configuration "
-                  "is not taken for this unit. Load the file again now that the unit is connected, or click \"Read "
-                  "Fieldbus Configuration\".");
     }
     return QString();
 }
@@ -172,18 +168,27 @@ QString FieldbusActionbar::applyRefusal()
     return problem.isEmpty() ? QString() : tr("Nothing was written: %1").arg(problem);
 }
 
-QString FieldbusActionbar::otherUnitsFile()
+QString FieldbusActionbar::otherUnitsRecord()
 {
     Confighandler *config = Device::instance()->confighandler();
-    if (config->anybusOrigin() != Confighandler::AnybusOrigin::FileOfOtherUnit)
+    if (config->anybusOrigin() != Confighandler::AnybusOrigin::OtherUnit)
         return QString();
-    if (config->anybusMac().isEmpty())
-        return tr("The fieldbus configuration on this page comes from a configuration file that does not name the "
-                  "unit it was read from.");
-    const QByteArray own = config->anybusConnectedMac();
-    return tr("The fieldbus configuration on this page comes from a configuration file of another unit (MAC address "
-              "%1; this unit: %2).")
-        .arg(macAddressText(config->anybusMac()), own.isEmpty() ? tr("unknown") : macAddressText(own));
+    const UnitId from = config->anybusUnit();
+    const UnitId here = Device::instance()->ethernetHandler()->identity()->current();
+    const QString hereText = here.isUnit() ? here.text() : tr("unknown");
+    if (config->anybusFromFile()) {
+        if (!from.isUnit())
+            return tr("The fieldbus configuration on this page comes from a configuration file that does not name "
+                      "the unit it was read from.");
+        return tr("The fieldbus configuration on this page comes from a configuration file of another unit (MAC "
+                  "address %1; this unit: %2).")
+            .arg(from.text(), hereText);
+    }
+    if (!from.isUnit())
+        return tr("The fieldbus configuration on this page was read from a unit whose MAC address could not be "
+                  "read.");
+    return tr("The fieldbus configuration on this page was read from another unit (MAC address %1; this unit: %2).")
+        .arg(from.text(), hereText);
 }
 
 QString FieldbusActionbar::recordNote()
@@ -191,7 +196,7 @@ QString FieldbusActionbar::recordNote()
     const QString problem = recordProblem();
     if (!problem.isEmpty())
         return capitalized(problem);
-    const QString foreign = otherUnitsFile();
+    const QString foreign = otherUnitsRecord();
     if (!foreign.isEmpty())
         return foreign + QLatin1Char(' ')
                + tr("\"Apply Fieldbus Configuration\" asks before it writes it to this unit.");
@@ -200,7 +205,7 @@ QString FieldbusActionbar::recordNote()
 
 void FieldbusActionbar::on_btnResetAnybusMod_clicked()
 {
-    const QString refused = applyRefusal();
+    QString refused = applyRefusal();
     if (!refused.isEmpty()) {
         reportFailure(refused);
         return;
@@ -222,9 +227,30 @@ void FieldbusActionbar::on_btnResetAnybusMod_clicked()
     EthernetHandler *handler = Device::instance()->ethernetHandler();
     const WaitGuard guard(this);
 
+    // The unit that answers now, whichever answered before: another unit
+    // may have taken the address without the link ever dropping. A
+    // different one is announced before this returns, and the record is
+    // then judged against it.
+    errorCode_e read = ERR_OK;
+    const UnitId unit = handler->identity()->confirm(&read);
+    if (!guard)
+        return;
+    if (!unit.isUnit()) {
+        reportFailure(tr("Nothing was written: this unit's MAC address could not be read (Errorcode: %1), so it is "
+                         "not known whether the fieldbus configuration on this page is its own. Click \"Apply "
+                         "Fieldbus Configuration\" again.")
+                          .arg(read));
+        return;
+    }
+    refused = applyRefusal();
+    if (!refused.isEmpty()) {
+        reportFailure(refused);
+        return;
+    }
+
     // Another module's identity goes to this one only by the engineer's
     // choice, as a whole configuration does on a MAC conflict.
-    const QString foreign = otherUnitsFile();
+    const QString foreign = otherUnitsRecord();
     if (!foreign.isEmpty()) {
         int32_t choice = -1;
         emit printMessageboxwrapper({tr("Cancel"), tr("Write")}, tr("Fieldbus Configuration of Another Unit"),
@@ -244,6 +270,8 @@ void FieldbusActionbar::on_btnResetAnybusMod_clicked()
         reportFailure(tr("Failed to write the fieldbus config to the Device! Errorcode: %1").arg(written));
         return;
     }
+    // The unit holds the record now: it is this unit's own.
+    config->anybusWrittenToUnit();
     config->saveConfigOnDevice(false);
     if (!guard)
         return;
@@ -297,10 +325,23 @@ void FieldbusActionbar::on_btnReadFieldCfg_clicked()
 {
     const RequestHold hold;
     const WaitGuard guard(this);
-    const errorCode_e result = Device::instance()->confighandler()->readCFGFieldbus();
-    if (guard && result != ERR_OK)
+    Confighandler *config = Device::instance()->confighandler();
+    // Reading replaces the record with the unit's; a change not applied is
+    // gone then, and the engineer is told so rather than finding out.
+    const bool changed = config->anybusChangedSinceRead();
+    const Anybus_cfg before = config->getAnybusCFG();
+    const errorCode_e result = config->readCFGFieldbus();
+    if (!guard)
+        return;
+    if (result != ERR_OK)
         reportFailure(tr("Failed to read the fieldbus config from the Device! Errorcode: %1").arg(result));
+    else if (changed && config->getAnybusCFG() != before)
+        printNotification(tr("The fieldbus configuration was read from the unit. Changes on this page that had not "
+                             "been applied (\"Apply Fieldbus Configuration\") were replaced by the unit's own "
+                             "settings."),
+                          false, QMessageBox::Warning, false);
 }
+
 
 void FieldbusActionbar::sendFieldbusmoduleReset()
 {

@@ -14,10 +14,11 @@ class FieldbusActionbar;
 // server, each switch followed by a module reset. One apply runs at a time
 // in the whole program; a second one is refused with a message. An apply is
 // also refused, with a word on what to do, while the record was neither read
-// from the connected unit nor loaded from a configuration file for it (or
-// the unit was reset since), and when the record is made for another module
-// than the one the unit reports; one loaded from another unit's
-// configuration file is written only when the engineer chooses so.
+// from a unit nor loaded from a configuration file (or its unit was reset
+// since), and when the record is made for another module than the one the
+// unit reports. It confirms which unit answers just before writing: a
+// record of another unit (read there, or from its file) is written only
+// when the engineer chooses so.
 class FieldbusActionbar : public BaseWidget
 {
     Q_OBJECT
@@ -35,11 +36,11 @@ public:
     // applyRefusal says it as the refusal ("Nothing was written: ...").
     static QString recordProblem();
     static QString applyRefusal();
-    // The record was loaded from a file of another unit: an apply asks
-    // before it writes. Empty otherwise.
-    static QString otherUnitsFile();
+    // The record is another unit's (or of a unit not known): an apply asks
+    // before it writes, in these words. Empty otherwise.
+    static QString otherUnitsRecord();
     // What the page says about its record: why an apply refuses it, that it
-    // comes from another unit's file, or nothing when it is this unit's.
+    // is another unit's, or nothing when it is this unit's.
     static QString recordNote();
     // "PROFINET RT (0x84)"; a code without a name as its number.
     static QString moduleName(uint16_t networkType);

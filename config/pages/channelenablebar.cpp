@@ -65,6 +65,12 @@ ChannelEnableBar::ChannelEnableBar(QWidget *parent)
     }
     connect(device->confighandler(), &Confighandler::Channelnamechanged, this,
             &ChannelEnableBar::updateChannelname);
+    // Names of another unit than the one the tool talks to are not shown
+    // as its channels' names.
+    connect(device->confighandler(), &Confighandler::channelNamesShownChanged, this, [this] {
+        for (uint8_t ch = 0; ch < 7; ++ch)
+            updateChannelname(Device::instance()->confighandler()->channelName(ch), ch);
+    });
 }
 
 ChannelEnableBar::~ChannelEnableBar()
@@ -127,6 +133,8 @@ void ChannelEnableBar::updateChannelname(QString newChannelname, uint8_t channel
 {
     if (channelindex > 6)
         return;
+    // The name as the model shows it for the unit the tool talks to.
+    newChannelname = Device::instance()->confighandler()->shownChannelName(channelindex, newChannelname);
     const QString shown = Confighandler::elideText(newChannelname, 16);
     QPushButton *button = entries.at(channelindex).name;
     button->setText(shown);

@@ -112,6 +112,10 @@ private:
     void primeUnit(int noReference = -1);
     // Reads the unit's configuration into the model and configures it.
     void readAndConfigure();
+    // Takes the names of another unit, as its configuration file brings
+    // them (its blob names another MAC address); the blob stays the one
+    // read from this unit, as after reading it with the name reads failing.
+    void takeNamesOfAnotherUnit();
 
     SimLink m_link;
     std::unique_ptr<MessageLog> m_log;
@@ -150,6 +154,27 @@ void TestConfigTransfer::readAndConfigure()
     configureAllChannels(*config());
     m_log->clear();
     sim()->clearRequestLog();
+}
+
+void TestConfigTransfer::takeNamesOfAnotherUnit()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("other.cfg"));
+    const CFG_Blob_struct_sorted own = config()->getConfigBlob();
+    Confighandler other;  // a tool that never talked to this unit
+    CFG_Blob_struct_sorted blob = own;
+    blob.data()[CFG_Blob_struct_sorted::kMacOffset + 5] ^= 0xFF;
+    QCOMPARE(other.sealBlob(blob), ERR_OK);
+    QCOMPARE(other.setDeviceConfig(config()->getDeviceConfig()), ERR_OK);
+    QCOMPARE(other.setNetworkSettings(config()->getIpAddress(), config()->getSubnetMask()), ERR_OK);
+    QCOMPARE(other.setDevicename(QStringLiteral("Other unit")), ERR_OK);
+    for (uint8_t ch = 0; ch < 7; ++ch)
+        QCOMPARE(other.setChannelname(QStringLiteral("Other unit %1").arg(ch + 1), ch), ERR_OK);
+    QCOMPARE(other.saveConfigFile(file), ERR_OK);
+    QCOMPARE(config()->loadConfigFile(file), ERR_OK);
+    QCOMPARE(config()->channelName(0), QStringLiteral("Other unit 1"));
+    QCOMPARE(config()->sealBlob(own), ERR_OK);
+    m_log->clear();
 }
 
 void TestConfigTransfer::wholeReadInOrder()
@@ -442,16 +467,16 @@ void TestConfigTransfer::failedNameReadKeepsName()
 
 // A name kept after its read failed is another unit's (or the default), not
 // this unit's: a write leaves the unit's own in place and says so. A name
-// typed, read again or loaded from a file goes out as before.
+// typed or read again goes out; an export reads the others again, so that
+// the file holds the unit's own names and gives them back to it.
 void TestConfigTransfer::unreadNamesStayOnTheUnit()
 {
     readAndConfigure();
     auto &p = sim()->parameters();
     QVector<QByteArray> unitNames;
-    for (uint8_t ch = 0; ch < 7; ++ch) {
-        QCOMPARE(config()->setChannelname(QStringLiteral("Other unit %1").arg(ch + 1), ch), ERR_OK);
+    for (uint8_t ch = 0; ch < 7; ++ch)
         unitNames << p.value(0x2001, ch);
-    }
+    takeNamesOfAnotherUnit();
     sim()->setErrorStatus(0xE1, 0x2001, -5);
     for (uint8_t ch = 0; ch < 7; ++ch) {
         QCOMPARE(int(config()->readChannelname(ch)), -5);
@@ -476,37 +501,61 @@ void TestConfigTransfer::unreadNamesStayOnTheUnit()
         QCOMPARE(p.value(0x2001, ch), ch == 3 ? typed.toBytes() : unitNames.at(ch));
     }
     QCOMPARE(m_log->errors,
-             QStringList{QStringLiteral("The names of channels 1, 2, 3, 5, 6, 7 were not written: they could not be "
-                                        "read from this unit, so the names shown are not the unit's own, and the "
-                                        "unit keeps its names. A name typed for a channel is written.")});
+             QStringList{QStringLiteral("The device name was not written: it could not be read from this unit, so "
+                                        "the name shown is not the unit's own, and the unit keeps its name. A name "
+                                        "typed for the device is written. The names of channels 1, 2, 3, 5, 6, 7 "
+                                        "were not written: they could not be read from this unit, so the names "
+                                        "shown are not the unit's own, and the unit keeps its names. A name typed "
+                                        "for a channel is written.")});
 
-    // A name read again is the unit's again; one whose read fails again is
-    // not.
+    // A name read again is the unit's; so it stays when a later read of it
+    // fails (it goes back as it came).
     QCOMPARE(config()->readChannelname(0), ERR_OK);
     QVERIFY(config()->channelNameWritable(0));
     m_log->clear();
     sim()->setErrorStatus(0xE1, 0x2001, -5);
     QCOMPARE(int(config()->readChannelname(0)), -5);
+    QVERIFY(config()->channelNameWritable(0));
     sim()->clearErrorStatus();
     QCOMPARE(config()->readChannelname(1), ERR_OK);
     sim()->clearRequestLog();
     QCOMPARE(config()->writeConfigToDevice(), ERR_OK);
-    QCOMPARE(nameWrites(), (QStringList{line(0xEF, 0x2001, 1), line(0xEF, 0x2001, 3)}));
-    QCOMPARE(m_log->errors,
-             QStringList{QStringLiteral("The names of channels 1, 3, 5, 6, 7 were not written: they could not be read "
-                                        "from this unit, so the names shown are not the unit's own, and the unit "
-                                        "keeps its names. A name typed for a channel is written.")});
+    QCOMPARE(nameWrites(), (QStringList{line(0xEF, 0x2001, 0), line(0xEF, 0x2001, 1), line(0xEF, 0x2001, 3)}));
+    QVERIFY(m_log->errors.last().endsWith(
+        QStringLiteral("The names of channels 3, 5, 6, 7 were not written: they could not be read from this unit, so "
+                       "the names shown are not the unit's own, and the unit keeps its names. A name typed for a "
+                       "channel is written.")));
 
-    // Names loaded from a file are the engineer's choice for the unit.
+    // The export reads the other names again: the file holds the unit's
+    // own, and writing it back changes none of them.
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("chosen.cfg"));
+    const QString file = dir.filePath(QStringLiteral("unit.cfg"));
+    sim()->clearRequestLog();
     QCOMPARE(config()->saveConfigFile(file), ERR_OK);
+    QStringList reads;
+    for (const QString &l : requestLines(*sim()))
+        reads << l;
+    QCOMPARE(reads, (QStringList{line(0xE1, 0x2000), line(0xE1, 0x2001, 2), line(0xE1, 0x2001, 4),
+                                 line(0xE1, 0x2001, 5), line(0xE1, 0x2001, 6)}));
     QCOMPARE(config()->loadConfigFile(file), ERR_OK);
+    for (uint8_t ch = 0; ch < 7; ++ch) {
+        DeviceNameRecord held;
+        QCOMPARE(config()->channelNameRecord(ch, held), ERR_OK);
+        QCOMPARE(held.toBytes(), p.value(0x2001, ch));
+    }
+    const QVector<QByteArray> before = [&p] {
+        QVector<QByteArray> names;
+        for (uint8_t ch = 0; ch < 7; ++ch)
+            names << p.value(0x2001, ch);
+        return names;
+    }();
     m_log->clear();
     sim()->clearRequestLog();
     QCOMPARE(config()->writeConfigToDevice(), ERR_OK);
     QCOMPARE(nameWrites().size(), 7);
     QVERIFY(m_log->errors.isEmpty());
+    for (uint8_t ch = 0; ch < 7; ++ch)
+        QCOMPARE(p.value(0x2001, ch), before.at(ch));
 }
 
 // The device name follows the channel names' rule.
@@ -515,12 +564,14 @@ void TestConfigTransfer::unreadDeviceNameStaysOnTheUnit()
     readAndConfigure();
     auto &p = sim()->parameters();
     const QByteArray unitName = p.value(0x2000);
-    QCOMPARE(config()->setDevicename(QStringLiteral("Other unit")), ERR_OK);
+    takeNamesOfAnotherUnit();
     sim()->setErrorStatus(0xE1, 0x2000, -5);
     QCOMPARE(int(config()->readDevicename()), -5);
     QVERIFY(!config()->deviceNameWritable());
     QCOMPARE(config()->deviceName(), QStringLiteral("Other unit"));
     sim()->clearErrorStatus();
+    for (uint8_t ch = 0; ch < 7; ++ch)
+        QCOMPARE(config()->readChannelname(ch), ERR_OK);
 
     const auto deviceNameWrites = [this] {
         int n = 0;

@@ -340,9 +340,9 @@ void TestFieldbusModulesWindow::applyAfterAResetWritesNothing()
     QCOMPARE(unit->parameters().value(0x3000).toHex(' '), onUnit.toHex(' '));
 }
 
-// A file loaded while no unit was connected is not taken for the unit
-// connected afterwards, and Apply says so instead of asking for a file;
-// loaded again with the unit connected, it is applied.
+// A file loaded while no unit was connected names its unit by its blob:
+// connected to that unit, Apply writes the file's record as the unit's own,
+// without asking whose it is.
 void TestFieldbusModulesWindow::fileLoadedBeforeConnectingIsNamed()
 {
     QTest::mouseClick(readButton(), Qt::LeftButton);
@@ -350,7 +350,6 @@ void TestFieldbusModulesWindow::fileLoadedBeforeConnectingIsNamed()
     putText(fromFile, 0x014, 64, "from-file");
     const QString file = exportFile(fromFile, config()->deviceName());
     QVERIFY(!file.isEmpty());
-    const QByteArray onUnit = unit->parameters().value(0x3000);
 
     EthernetHandler *link = Device::instance()->ethernetHandler();
     link->disconnectFromDevice();
@@ -366,24 +365,14 @@ void TestFieldbusModulesWindow::fileLoadedBeforeConnectingIsNamed()
         QTRY_VERIFY(!window->asksReadConfig());
     }
     showPage("wdgFBConfig");
+    QTRY_VERIFY(recordNote()->isHidden());
     unit->clearRequestLog();
-    {
-        BoxAnswerer answerer(window, {1});
-        QTest::mouseClick(applyButton(), Qt::LeftButton);
-        QVERIFY(answerer.boxes.isEmpty());
-    }
-    QCOMPARE(takeBarTexts(),
-             QStringList{"Nothing was written: the configuration file was loaded before this unit was connected, so "
-                         "its fieldbus configuration is not taken for this unit. Load the file again now that the "
-                         "unit is connected, or click \"Read Fieldbus Configuration\"."});
-    QCOMPARE(recordWrites(), 0);
-    QCOMPARE(unit->parameters().value(0x3000).toHex(' '), onUnit.toHex(' '));
-
-    importFile(file);
     {
         BoxAnswerer answerer(window, {0});
         QTest::mouseClick(applyButton(), Qt::LeftButton);
         QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.first().message,
+                 QStringLiteral("Do you want to reset the fieldbus module to apply the settings?"));
     }
     QCOMPARE(recordWrites(), 1);
     QCOMPARE(unit->parameters().value(0x3000).toHex(' '), fromFile.toHex(' '));

@@ -2,10 +2,14 @@
 // and the main window switching between them as a service engineer does:
 // the fieldbus record read from one unit reaches the other neither through
 // the page, nor through an exported and re-imported configuration file;
-// the unit's own file goes back to it unchanged; another unit's file is
-// written to it only when the engineer chooses so.
+// the unit's own file goes back to it unchanged; another unit's file, or a
+// unit that took the address of the one read, gets the record only when
+// the engineer chooses so. The same unit back after a lost link is the same
+// unit: an edit made before still goes to it and into an export, and a
+// unit's own record is exported whatever unit the configuration blob names.
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -62,6 +66,14 @@ QByteArray moduleRecord(const char *ip, const QByteArray &host, const QByteArray
 const QByteArray kRecordA = moduleRecord("10.1.2.3", "unit-a", "station-84");
 const QByteArray kRecordB = moduleRecord("10.1.2.4", "unit-b", "station-B");
 
+QString macText(const std::array<uint8_t, 6> &mac)
+{
+    QStringList parts;
+    for (uint8_t byte : mac)
+        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    return parts.join(QLatin1Char(':'));
+}
+
 QByteArray fileBytes(const QString &name)
 {
     QFile file(name);
@@ -82,6 +94,10 @@ private slots:
     void unitsOwnFileGoesBackUnchanged();
     void anotherUnitsFileIsWrittenOnlyByChoice_data();
     void anotherUnitsFileIsWrittenOnlyByChoice();
+    void unitReplacedAtItsAddressGetsItOnlyByChoice_data();
+    void unitReplacedAtItsAddressGetsItOnlyByChoice();
+    void sameUnitBackAfterALostLinkKeepsTheEdit();
+    void ownRecordExportedWhateverUnitTheBlobNames();
 
 private:
     NotificationBar *bar() { return part<NotificationBar>(window, "notifyBar"); }
@@ -94,6 +110,8 @@ private:
     // configuration with `readConfig` (1 Yes, 0 No); the fieldbus page shown.
     void connectTo(UnitSim &unit, int readConfig);
     void showFieldbusPage();
+    // Types `text` into the line edit `name` and finishes it with Return.
+    void typeInto(const char *name, const QString &text);
     QString exportFile();
     // Imports `file`, answering a question with `answers`; the questions.
     QList<BoxAnswerer::Box> importFile(const QString &file, QList<int> answers = {});
@@ -179,6 +197,18 @@ void TestFieldbusTwoUnitsWindow::connectTo(UnitSim &unit, int readConfig)
         QVERIFY2(text.startsWith(QStringLiteral("There were no valid Reference values")), qPrintable(text));
 }
 
+void TestFieldbusTwoUnitsWindow::typeInto(const char *name, const QString &text)
+{
+    auto *edit = part<QLineEdit>(window, name);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    edit->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
 QString TestFieldbusTwoUnitsWindow::exportFile()
 {
     const QString file = dir.filePath(QStringLiteral("unit-%1.cfg").arg(++files));
@@ -209,11 +239,26 @@ void TestFieldbusTwoUnitsWindow::anotherUnitsRecordNeverReachesIt()
     QVERIFY(note()->isHidden());
 
     connectTo(*unitB, 1);
-    const QString notRead = QStringLiteral(
-        "the fieldbus configuration on this page has not been read from this unit since it was connected. Click "
-        "\"Read Fieldbus Configuration\" first (or load a configuration file of this unit).");
+    const QString fromA =
+        QStringLiteral("The fieldbus configuration on this page was read from another unit (MAC address %1; this "
+                       "unit: %2).")
+            .arg(macText(unitA->macAddress()), macText(unitB->macAddress()));
     QTRY_VERIFY(note()->isVisible());
-    QCOMPARE(note()->text(), QStringLiteral("T") + notRead.mid(1));
+    QCOMPARE(note()->text(),
+             fromA + QStringLiteral(" \"Apply Fieldbus Configuration\" asks before it writes it to this unit."));
+    // Apply asks; Cancel writes nothing.
+    unitB->clearRequestLog();
+    {
+        BoxAnswerer answerer(window, {0});
+        QTest::mouseClick(applyButton(), Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.first().title, QStringLiteral("Fieldbus Configuration of Another Unit"));
+        QVERIFY2(answerer.boxes.first().message.startsWith(fromA + QLatin1Char('\n')),
+                 qPrintable(answerer.boxes.first().message));
+    }
+    QCOMPARE(takeBarTexts(), QStringList());
+    QCOMPARE(recordWritesOf(*unitB), 0);
+    QCOMPARE(serviceActionsOf(*unitB), QList<int>());
 
     const QString file = exportFile();
     QVERIFY(!file.isEmpty());
@@ -318,12 +363,6 @@ void TestFieldbusTwoUnitsWindow::anotherUnitsFileIsWrittenOnlyByChoice()
     QCOMPARE(asked.first().title, QStringLiteral("Different Connection Parameters detected"));
     takeBarTexts();
     QCOMPARE(config()->getAnybusCFG().toBytes().toHex(' '), kRecordA.toHex(' '));
-    const auto macText = [](const std::array<uint8_t, 6> &mac) {
-        QStringList parts;
-        for (uint8_t byte : mac)
-            parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-        return parts.join(QLatin1Char(':'));
-    };
     const QString from =
         QStringLiteral("The fieldbus configuration on this page comes from a configuration file of another unit (MAC "
                        "address %1; this unit: %2).")
@@ -354,6 +393,161 @@ void TestFieldbusTwoUnitsWindow::anotherUnitsFileIsWrittenOnlyByChoice()
         QCOMPARE(unitB->parameters().value(0x3000).toHex(' '), kRecordB.toHex(' '));
     }
     QCOMPARE(unitA->parameters().value(0x3000).toHex(' '), kRecordA.toHex(' '));
+}
+
+void TestFieldbusTwoUnitsWindow::unitReplacedAtItsAddressGetsItOnlyByChoice_data()
+{
+    QTest::addColumn<int>("choice");  // 0 Cancel, 1 Write
+    QTest::newRow("Cancel") << 0;
+    QTest::newRow("Write") << 1;
+}
+
+// A's record read; another unit (C) answers at A's address before the link
+// watchdog could notice (no lost link, no "Read Config" question). Apply
+// finds C, not A, just before it writes, and asks: C keeps its own record
+// byte for byte unless the engineer chooses Write.
+void TestFieldbusTwoUnitsWindow::unitReplacedAtItsAddressGetsItOnlyByChoice()
+{
+    QFETCH(int, choice);
+    connectTo(*unitA, 0);
+    QTest::mouseClick(readButton(), Qt::LeftButton);
+    QCOMPARE(config()->getAnybusCFG().toBytes().toHex(' '), kRecordA.toHex(' '));
+    QTRY_VERIFY(note()->isHidden());
+
+    // A goes; C, a unit of its own, takes its address. A comes back for the
+    // next tests, also when a check fails.
+    const auto restore = qScopeGuard([this] {
+        if (unitA)
+            return;
+        link()->disconnectFromDevice();
+        unitA = std::make_unique<UnitSim>();
+        unitA->setFieldbusModule(0x84);
+        QString error;
+        if (!unitA->startQuiet(kUnitA, &error))
+            qWarning("%s", qPrintable(error));
+    });
+    const std::array<uint8_t, 6> macA = unitA->macAddress();
+    QSignalSpy lost(link(), &EthernetHandler::connectionLost);
+    unitA.reset();
+    UnitSim unitC;
+    unitC.setFieldbusModule(0x84);
+    unitC.setMacAddress({{0x02, 0x4B, 0x56, 0x0C, 0x0C, 0x0C}});
+    QString error;
+    QVERIFY2(unitC.startQuiet(kUnitA, &error), qPrintable(error));
+    const QByteArray recordC = moduleRecord("10.1.2.9", "unit-c", "station-C");
+    unitC.parameters().setValue(0x3000, recordC);
+    QTRY_VERIFY_WITH_TIMEOUT(unitC.countRequests(EthernetHandler::CmdHeartbeat) >= 2, 20000);
+    QCOMPARE(lost.count(), 0);
+
+    unitC.clearRequestLog();
+    const QString fromA =
+        QStringLiteral("The fieldbus configuration on this page was read from another unit (MAC address %1; this "
+                       "unit: %2).")
+            .arg(macText(macA), macText(unitC.macAddress()));
+    {
+        BoxAnswerer answerer(window, {choice, 0});
+        QTest::mouseClick(applyButton(), Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), choice == 1 ? 2 : 1);
+        QCOMPARE(answerer.boxes.first().title, QStringLiteral("Fieldbus Configuration of Another Unit"));
+        QVERIFY2(answerer.boxes.first().message.startsWith(fromA + QLatin1Char('\n')),
+                 qPrintable(answerer.boxes.first().message));
+    }
+    if (choice == 1) {
+        QCOMPARE(recordWritesOf(unitC), 1);
+        QCOMPARE(unitC.parameters().value(0x3000).toHex(' '), kRecordA.toHex(' '));
+        // C holds it now: its own record, no longer another unit's.
+        QTRY_VERIFY(note()->isHidden());
+    } else {
+        QCOMPARE(recordWritesOf(unitC), 0);
+        QCOMPARE(serviceActionsOf(unitC), QList<int>());
+        QCOMPARE(unitC.parameters().value(0x3000).toHex(' '), recordC.toHex(' '));
+        // The page says whose record it shows.
+        QTRY_VERIFY(note()->isVisible());
+        QVERIFY2(note()->text().startsWith(fromA), qPrintable(note()->text()));
+    }
+    takeBarTexts();
+    QCOMPARE(lost.count(), 0);
+    link()->disconnectFromDevice();
+    QTRY_VERIFY(!link()->isConnected());
+}
+
+// A's record read and its host name edited; A silent for longer than the
+// link watchdog, then back (the same unit, address and MAC address),
+// "Read Config" answered No. The edit goes to A by Apply and into an
+// export.
+void TestFieldbusTwoUnitsWindow::sameUnitBackAfterALostLinkKeepsTheEdit()
+{
+    connectTo(*unitA, 0);
+    QTest::mouseClick(readButton(), Qt::LeftButton);
+    typeInto("leditHostname", QStringLiteral("edited-a"));
+    QByteArray edited = kRecordA;
+    putText(edited, 0x014, 64, "edited-a");
+    QCOMPARE(config()->getAnybusCFG().toBytes().toHex(' '), edited.toHex(' '));
+
+    QSignalSpy lost(link(), &EthernetHandler::connectionLost);
+    unitA->faults().silent = true;
+    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 20000);
+    {
+        BoxAnswerer answerer(window, {0});
+        unitA->faults().silent = false;
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes.size(), 1, 20000);
+        QCOMPARE(answerer.boxes.first().title, QStringLiteral("Read Config"));
+        QTRY_VERIFY(!window->asksReadConfig());
+        QTRY_VERIFY(!link()->isWaiting());
+    }
+    showFieldbusPage();
+    QCOMPARE(part<QLineEdit>(window, "leditHostname")->text(), QStringLiteral("edited-a"));
+    QTRY_VERIFY(note()->isHidden());
+
+    // Into an export, as the unit's own.
+    const QString file = exportFile();
+    QVERIFY(!file.isEmpty());
+    QCOMPARE(takeBarTexts(), QStringList());
+    QCOMPARE(fileBytes(file).mid(kFileFieldbusAt).toHex(' '), edited.toHex(' '));
+
+    // And to the unit by Apply.
+    unitA->clearRequestLog();
+    {
+        BoxAnswerer answerer(window, {0});
+        QTest::mouseClick(applyButton(), Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.first().message,
+                 QStringLiteral("Do you want to reset the fieldbus module to apply the settings?"));
+    }
+    QCOMPARE(takeBarTexts(), QStringList{QStringLiteral("The Config Write/Save was sucessfull")});
+    QCOMPARE(recordWritesOf(*unitA), 1);
+    QCOMPARE(unitA->parameters().value(0x3000).toHex(' '), edited.toHex(' '));
+    QCOMPARE(unitB->parameters().value(0x3000).toHex(' '), kRecordB.toHex(' '));
+}
+
+// B connected with A's configuration file imported (its blob names A), then
+// B's own record read: the export carries B's record, not the block of a
+// record never read.
+void TestFieldbusTwoUnitsWindow::ownRecordExportedWhateverUnitTheBlobNames()
+{
+    connectTo(*unitA, 1);
+    QTest::mouseClick(readButton(), Qt::LeftButton);
+    const QString fileA = exportFile();
+    QVERIFY(!fileA.isEmpty());
+
+    connectTo(*unitB, 1);
+    QCOMPARE(importFile(fileA, {0}).size(), 1);
+    takeBarTexts();
+    // The blob taken names A.
+    const std::array<uint8_t, 6> macA = unitA->macAddress();
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(config()->getConfigBlob().data())
+                            + CFG_Blob_struct_sorted::kMacOffset,
+                        6)
+                 .toHex(':'),
+             QByteArray(reinterpret_cast<const char *>(macA.data()), 6).toHex(':'));
+    QTest::mouseClick(readButton(), Qt::LeftButton);
+    QCOMPARE(takeBarTexts(), QStringList());
+    QTRY_VERIFY(note()->isHidden());
+
+    const QString fileB = exportFile();
+    QVERIFY(!fileB.isEmpty());
+    QCOMPARE(takeBarTexts(), QStringList());
+    QCOMPARE(fileBytes(fileB).mid(kFileFieldbusAt).toHex(' '), kRecordB.toHex(' '));
 }
 
 QTEST_MAIN(TestFieldbusTwoUnitsWindow)

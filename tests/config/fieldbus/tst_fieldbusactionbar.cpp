@@ -87,14 +87,16 @@ QStringList TestFieldbusActionbar::tenTicks()
 void TestFieldbusActionbar::applyNeedsTheUnitsOwnRecord_data()
 {
     QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("refusal");  // empty: the apply writes
+    // Empty: the apply writes; "?": it asks first, and Cancel writes nothing.
+    QTest::addColumn<QString>("refusal");
     const QString notRead = QStringLiteral(
         "Nothing was written: this unit's fieldbus configuration has not been read yet. Click \"Read Fieldbus "
         "Configuration\" first (or load a configuration file).");
-    // A record held, but not read since this unit answers.
-    const QString notReadHere = QStringLiteral(
-        "Nothing was written: the fieldbus configuration on this page has not been read from this unit since it was "
-        "connected. Click \"Read Fieldbus Configuration\" first (or load a configuration file of this unit).");
+    // Typed on the page while it held nothing read.
+    const QString typedOnly = QStringLiteral(
+        "Nothing was written: the fieldbus configuration on this page was neither read from a unit nor loaded from a "
+        "configuration file, so it holds none of the module's own settings. Click \"Read Fieldbus Configuration\" "
+        "first (or load a configuration file of this unit).");
     const QString reset = QStringLiteral(
         "Nothing was written: the unit's configuration was reset after its fieldbus configuration was read, so the "
         "page no longer shows what the unit holds. Click \"Read Fieldbus Configuration\" first.");
@@ -111,8 +113,13 @@ void TestFieldbusActionbar::applyNeedsTheUnitsOwnRecord_data()
     // A file made while the record was no unit's holds the block of a unit
     // whose record was never read.
     QTest::newRow("file of no unit's record") << "unread file" << notRead;
-    QTest::newRow("link lost after the read") << "read, lose link" << notReadHere;
-    QTest::newRow("another unit after the read") << "read, other unit" << notReadHere;
+    QTest::newRow("typed without a read") << "edit" << typedOnly;
+    // The same unit back after a lost link is the same unit: its record
+    // and the edits made to it still go to it.
+    QTest::newRow("link lost after the read") << "read, lose link" << QString();
+    QTest::newRow("link lost after an edit") << "read, edit, lose link" << QString();
+    // Another unit's record goes to this one only by the engineer's choice.
+    QTest::newRow("another unit after the read") << "read, other unit" << "?";
     // The unit holds its defaults now, whatever the answer said.
     QTest::newRow("reset to defaults after the read") << "read, reset defaults" << reset;
     QTest::newRow("network reset after the read") << "read, reset network" << networkReset;
@@ -130,6 +137,7 @@ void TestFieldbusActionbar::applyNeedsTheUnitsOwnRecord()
     QFETCH(QString, before);
     QFETCH(QString, refusal);
     const bool applies = refusal.isEmpty();
+    const bool asks = refusal == QLatin1String("?");
     Confighandler *config = FieldbusRig::config();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("plant.cfg"));
@@ -161,7 +169,7 @@ void TestFieldbusActionbar::applyNeedsTheUnitsOwnRecord()
     } else if (before.startsWith(QLatin1String("read"))) {
         QCOMPARE(config->readCFGFieldbus(), ERR_OK);
     }
-    if (before.endsWith(QLatin1String("edit"))) {
+    if (before.contains(QLatin1String("edit"))) {
         Anybus_cfg edited = config->getAnybusCFG();
         edited.data()[0x008] = 192;
         config->setAnybusCFG(edited);
@@ -226,8 +234,17 @@ void TestFieldbusActionbar::applyNeedsTheUnitsOwnRecord()
         QCOMPARE(messages.questions.size(), 1);
         QCOMPARE(m_rig.unitRecord().toHex(' '), expected.toHex(' '));
     } else {
-        QCOMPARE(messages.errors, QStringList{refusal});
-        QVERIFY(messages.questions.isEmpty());
+        if (asks) {
+            QVERIFY2(messages.errors.isEmpty(), qPrintable(messages.errors.join('\n')));
+            QCOMPARE(messages.questions.size(), 1);
+            QVERIFY2(messages.questions.first().startsWith(
+                         QStringLiteral("Cancel/Write|Fieldbus Configuration of Another Unit|The fieldbus configuration "
+                                        "on this page was read from another unit")),
+                     qPrintable(messages.questions.first()));
+        } else {
+            QCOMPARE(messages.errors, QStringList{refusal});
+            QVERIFY(messages.questions.isEmpty());
+        }
         QCOMPARE(m_rig.sim->countRequests(EthernetHandler::CmdWriteParam), 0);
         QVERIFY(m_rig.serviceActions().isEmpty());
         QCOMPARE(m_rig.unitRecord().toHex(' '), onUnit.toHex(' '));

@@ -443,6 +443,8 @@ void TestFieldbusPage::roundTripThroughUnit()
 
     child<QPushButton>(&fb, "btnReadFieldCfg")->click();
     QCOMPARE(modelRecord().toHex(' '), onUnit.toHex(' '));
+    // (The read replaced what the earlier tests left in the model.)
+    messages.errors.clear();
     QCOMPARE(child<QLineEdit>(&fb, "leditIPAddress")->text(), QStringLiteral("10.1.2.3"));
     QCOMPARE(child<QLineEdit>(&fb, "leditSMTPPassword")->text(), QStringLiteral("s3cret"));
     QCOMPARE(child<QSpinBox>(&fb, "spnProcActiveTimeout")->value(), 250);
@@ -491,6 +493,10 @@ void TestFieldbusPage::roundTripThroughUnit()
     QCOMPARE(child<QLineEdit>(&fb, "leditHostname")->text(), QString());
     child<QPushButton>(&fb, "btnReadFieldCfg")->click();
     QCOMPARE(modelRecord().toHex(' '), expected.toHex(' '));
+    // The change made after the apply is replaced, and the engineer told.
+    QCOMPARE(messages.errors, QStringList{QStringLiteral(
+        "The fieldbus configuration was read from the unit. Changes on this page that had not been applied "
+        "(\"Apply Fieldbus Configuration\") were replaced by the unit's own settings.")});
     QCOMPARE(child<QLineEdit>(&fb, "leditHostname")->text(), QStringLiteral("line-4"));
     QCOMPARE(child<QSpinBox>(&fb, "spnConnTimeout")->value(), 65535);
 }
