@@ -135,6 +135,26 @@
         <source>network type %1</source>
         <translation>Netzwerktyp %1</translation>
     </message>
+    <message>
+        <source>the fieldbus configuration on this page was neither read from a unit nor loaded from a configuration file, so it holds none of the module's own settings. Click &quot;Read Fieldbus Configuration&quot; first (or load a configuration file of this unit).</source>
+        <translation>die Feldbuskonfiguration auf dieser Seite wurde weder von einem Gerät gelesen noch aus einer Konfigurationsdatei geladen und enthält daher keine eigenen Einstellungen des Moduls. Klicken Sie zuerst auf „Feldbuskonfiguration lesen“ (oder laden Sie eine Konfigurationsdatei dieses Geräts).</translation>
+    </message>
+    <message>
+        <source>The fieldbus configuration on this page was read from a unit whose MAC address could not be read.</source>
+        <translation>Die Feldbuskonfiguration auf dieser Seite wurde von einem Gerät gelesen, dessen MAC-Adresse nicht gelesen werden konnte.</translation>
+    </message>
+    <message>
+        <source>The fieldbus configuration on this page was read from another unit (MAC address %1; this unit: %2).</source>
+        <translation>Die Feldbuskonfiguration auf dieser Seite wurde von einem anderen Gerät gelesen (MAC-Adresse %1; dieses Gerät: %2).</translation>
+    </message>
+    <message>
+        <source>Nothing was written: this unit's MAC address could not be read (Errorcode: %1), so it is not known whether the fieldbus configuration on this page is its own. Click &quot;Apply Fieldbus Configuration&quot; again.</source>
+        <translation>Nichts geschrieben: Die MAC-Adresse dieses Geräts konnte nicht gelesen werden (Fehlercode: %1), daher ist nicht bekannt, ob die Feldbuskonfiguration auf dieser Seite seine eigene ist. Klicken Sie erneut auf „Feldbuskonfiguration übernehmen“.</translation>
+    </message>
+    <message>
+        <source>The fieldbus configuration was read from the unit. Changes on this page that had not been applied (&quot;Apply Fieldbus Configuration&quot;) were replaced by the unit's own settings.</source>
+        <translation>Die Feldbuskonfiguration wurde vom Gerät gelesen. Änderungen auf dieser Seite, die nicht übernommen worden waren („Feldbuskonfiguration übernehmen“), wurden durch die eigenen Einstellungen des Geräts ersetzt.</translation>
+    </message>
 </context>
 <context>
     <name>FieldbusConfig</name>

@@ -306,6 +306,26 @@
         <source>The names of channels %1 were not written: they could not be read from this unit, so the names shown are not the unit's own, and the unit keeps its names. A name typed for a channel is written.</source>
         <translation>Die Namen der Kanäle %1 wurden nicht geschrieben: Sie konnten nicht vom Gerät gelesen werden, die angezeigten Namen sind also nicht die des Geräts, und das Gerät behält seine Namen. Ein für einen Kanal eingegebener Name wird geschrieben.</translation>
     </message>
+    <message>
+        <source>the device name</source>
+        <translation>der Gerätename</translation>
+    </message>
+    <message>
+        <source>the name of channel %1</source>
+        <translation>der Name von Kanal %1</translation>
+    </message>
+    <message>
+        <source>the names of channels %1</source>
+        <translation>die Namen der Kanäle %1</translation>
+    </message>
+    <message>
+        <source>The configuration was not exported: %1 could not be read from the unit whose configuration the file holds, and the names held are not its own. Click &quot;Read Config from Device&quot; when the unit answers, or type the names, and export again.</source>
+        <translation>Die Konfiguration wurde nicht exportiert: %1 konnte nicht von dem Gerät gelesen werden, dessen Konfiguration die Datei enthält, und die vorhandenen Namen sind nicht seine eigenen. Klicken Sie auf „Konfiguration vom Gerät lesen“, sobald das Gerät antwortet, oder geben Sie die Namen ein, und exportieren Sie erneut.</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
 </context>
 <context>
     <name>EthernetHandler</name>
