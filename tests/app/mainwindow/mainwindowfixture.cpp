@@ -1,11 +1,13 @@
 #include "mainwindowfixture.h"
 
 #include "configtab.h"
+#include "devicenamerecord.h"
 #include "custommessagebox.h"
 #include "device.h"
 #include "ethernethandler.h"
 #include "navtreemodel.h"
 #include "notificationbar.h"
+#include "unitsim.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -80,4 +82,16 @@ bool selectConfigPage(QWidget *window, const char *page)
     part<QTreeView>(window, "treeSel")->selectionModel()->select(
         row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return true;
+}
+
+void giveNames(UnitSim &unit, const QStringList &names)
+{
+    DeviceNameRecord device;
+    device.setText(QStringLiteral("Unit ") + names.first().left(1));
+    unit.parameters().setValue(EthernetHandler::ParamDeviceName, device.toBytes());
+    for (int ch = 0; ch < 7; ++ch) {
+        DeviceNameRecord record;
+        record.setText(names.at(ch));
+        unit.parameters().setValue(EthernetHandler::ParamChannelName, record.toBytes(), ch);
+    }
 }

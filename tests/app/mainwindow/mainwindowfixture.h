@@ -56,6 +56,11 @@ void startWindowLink(int baseTimeoutMs = 150, int watchdogMs = 5000);
 // the tree has no row for it.
 bool selectConfigPage(QWidget *window, const char *page);
 
+class UnitSim;
+// Gives a simulated unit its own names: the channel names `names` (seven)
+// and the device name "Unit " with the first letter of the first of them.
+void giveNames(UnitSim &unit, const QStringList &names);
+
 // A widget of `window` by its object name; the test fails hard without it.
 template <typename T>
 T *part(QWidget *window, const char *name);

@@ -46,20 +46,6 @@ EthernetHandler *eth()
     return Device::instance()->ethernetHandler();
 }
 
-// The unit's own device name is "Unit " and the first letter of its channel
-// names.
-void giveNames(UnitSim &unit, const QStringList &names)
-{
-    DeviceNameRecord device;
-    device.setText(QStringLiteral("Unit ") + names.first().left(1));
-    unit.parameters().setValue(EthernetHandler::ParamDeviceName, device.toBytes());
-    for (int ch = 0; ch < 7; ++ch) {
-        DeviceNameRecord record;
-        record.setText(names.at(ch));
-        unit.parameters().setValue(EthernetHandler::ParamChannelName, record.toBytes(), ch);
-    }
-}
-
 QString storedDeviceName(UnitSim &unit)
 {
     DeviceNameRecord record;

@@ -50,18 +50,6 @@ EthernetHandler *link()
     return Device::instance()->ethernetHandler();
 }
 
-void giveNames(UnitSim &unit, const QStringList &names)
-{
-    DeviceNameRecord device;
-    device.setText(QStringLiteral("Unit ") + names.first().left(1));
-    unit.parameters().setValue(EthernetHandler::ParamDeviceName, device.toBytes());
-    for (int ch = 0; ch < 7; ++ch) {
-        DeviceNameRecord record;
-        record.setText(names.at(ch));
-        unit.parameters().setValue(EthernetHandler::ParamChannelName, record.toBytes(), ch);
-    }
-}
-
 // The unit's stored name records, device name first, as a file holds them.
 QByteArray storedNames(UnitSim &unit)
 {
