@@ -17,7 +17,6 @@ class NavTreeItemDelegate;
 class NavTreeModel;
 class QButtonGroup;
 class QScrollArea;
-class QAbstractScrollArea;
 
 namespace Ui {
 class ConfigTab;
@@ -95,7 +94,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildNavTree();
@@ -109,14 +108,13 @@ private:
     // stands above the page) is the top of the part one sees; the area gets
     // room below its last sections for that.
     void scrollIntoView(QScrollArea *area, QWidget *page, QWidget *heading = nullptr);
-    // The scroll area of the window that holds the view (its page area),
-    // or null when the view stands on its own.
-    QAbstractScrollArea *pageArea() const;
-    // Chooses which one area scrolls the shown page: its own, where the
-    // room the window gives the view leaves it a useful height, else the
-    // window's page area, with the page's own area as tall as its sections.
-    // True when the page's own area scrolls.
-    bool fitPageToRoom();
+    // Scrolls the selected row's section into view in its page's area.
+    void bringSelectedIntoView();
+    // The height from `top` (in `content`) to the foot of the first field
+    // at or below it.
+    static int leastView(QWidget *content, int top);
+    // Only the shown stacked page asks for height.
+    void showOnlyCurrentPage();
 
     Ui::ConfigTab *ui;
     int32_t channel = -1;
@@ -127,5 +125,4 @@ private:
     std::shared_ptr<QButtonGroup> enableChecks;
     QList<QWidget *> channelFrames;
     QMap<QWidget *, QScrollArea *> scrollAreas;
-    QPointer<QWidget> watchedRoom;
 };
