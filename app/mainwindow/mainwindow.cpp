@@ -103,8 +103,14 @@ private:
     {
         auto *stack = qobject_cast<QStackedWidget *>(widget());
         QWidget *shown = stack ? stack->currentWidget() : nullptr;
-        if (shown && shown->property("scrollsOwnContent").toBool())
-            size.setHeight(shown->minimumSizeHint().height() + 2 * frameWidth());
+        if (shown && shown->property("scrollsOwnContent").toBool()) {
+            int height = shown->minimumSizeHint().height() + 2 * frameWidth();
+            // A page wider than a narrow window scrolls sideways: the bar
+            // for that takes its height from the page too.
+            if (shown->minimumSizeHint().width() > maximumViewportSize().width())
+                height += horizontalScrollBar()->sizeHint().height();
+            size.setHeight(height);
+        }
         return size;
     }
 };

@@ -62,7 +62,14 @@ public:
     {
         QStyleOptionViewItem wrapped(option);
         wrapped.features |= QStyleOptionViewItem::WrapText;
-        wrapped.rect = QRect(0, 0, tree->columnWidth(index.column()), 1 << 16);
+        // The item's padding from the style sheet narrows the text's room
+        // when it is drawn, not when it is measured: measured a little
+        // narrower, a name is never drawn on more lines than its row holds.
+        int room = tree->columnWidth(index.column()) - 2 * option.fontMetrics.averageCharWidth();
+        // A child row's name starts an indentation further in.
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            room -= tree->indentation();
+        wrapped.rect = QRect(0, 0, qMax(1, room), 1 << 16);
         const QSize one = QStyledItemDelegate::sizeHint(option, index);
         const QSize lines = QStyledItemDelegate::sizeHint(wrapped, index);
         return QSize(one.width(), qMax(one.height(), lines.height()));
@@ -223,17 +230,18 @@ void ConfigTab::fitTreeWidth()
             todo << row;
         }
     }
-    // The item's own margins around its text.
-    const int textMargins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    // The item's own margins and padding around its text, and the room the
+    // names' delegate keeps when it measures them.
+    const int textMargins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1)
+                            + 4 * metrics.averageCharWidth();
     const int most = qMax(width() / 4 - around, longestWord + textMargins);
     if (tree->columnWidth(0) > most)
         tree->setColumnWidth(0, most);
     const int width = tree->columnWidth(0) + around;
-    if (tree->width() != width || tree->minimumWidth() != width) {
+    if (tree->width() != width || tree->minimumWidth() != width)
         tree->setFixedWidth(width);
-        // Rows whose names wrap now (or no longer) take their new heights.
-        tree->doItemsLayout();
-    }
+    // Rows whose names wrap now (or no longer) take their new heights.
+    tree->doItemsLayout();
 }
 
 void ConfigTab::resizeEvent(QResizeEvent *event)
@@ -390,6 +398,8 @@ void ConfigTab::slot_wdgNavTree_selectionChanged(QItemSelection selected, QItemS
     QWidget *page = data.value<QWidget *>();
     if (!page)
         return;
+    // The chosen row stays in sight in the tree, also when a tile chose it.
+    ui->treeSel->scrollTo(selected.indexes().first());
     for (int n = 0; n < ui->stackedWidget->count(); ++n) {
         if (findWidgetIn(ui->stackedWidget->widget(n), [page](QWidget *w) { return w == page; })) {
             ui->stackedWidget->setCurrentIndex(n);
@@ -461,15 +471,17 @@ void ConfigTab::scrollIntoView(QScrollArea *area, QWidget *page, QWidget *headin
     area->horizontalScrollBar()->setValue(0);
     QWidget *top = heading && heading->mapTo(content, QPoint()).y() < page->mapTo(content, QPoint()).y() ? heading
                                                                                                        : page;
-    const int y = top->mapTo(content, QPoint()).y();
-    // The area is at least as high as the chosen section's heading and its
-    // first field: the window gives the view that room (the status rows
-    // above it yield), so a choice never shows a strip without a field.
+    // The section from its heading (not from the margin above it) to its
+    // first field: the area is at least that high, and the window gives the
+    // view that room (the status rows above it yield), so a choice never
+    // shows a strip without a field.
+    const QPair<int, int> view = sectionView(content, top->mapTo(content, QPoint()).y());
+    const int y = view.first;
     for (QScrollArea *other : qAsConst(scrollAreas)) {
         if (other != area && other->minimumHeight() > 0)
             other->setMinimumHeight(0);
     }
-    const int least = qMin(leastView(content, y), content->minimumSizeHint().height() - y) + 2 * area->frameWidth();
+    const int least = qMin(view.second - y, content->minimumSizeHint().height() - y) + 2 * area->frameWidth();
     if (area->minimumHeight() != least)
         area->setMinimumHeight(least);
     // A new least height climbs the layouts up to the window one posted
@@ -489,20 +501,21 @@ void ConfigTab::scrollIntoView(QScrollArea *area, QWidget *page, QWidget *headin
     area->verticalScrollBar()->setValue(y);
 }
 
-int ConfigTab::leastView(QWidget *content, int top)
+QPair<int, int> ConfigTab::sectionView(QWidget *content, int top)
 {
     const auto isField = [](const QWidget *w) {
         return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
                || qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w)
                || qobject_cast<const QRadioButton *>(w);
     };
-    // The first field at or below the top of the section, in the order one
-    // reads (a spin box's own line edit is the spin box); on a page without
-    // fields (the product information) its first text.
-    int bottom = -1;
-    int firstY = 0;
+    // The section's first text (its heading) and its first field at or
+    // below its top, in the order one reads (a spin box's own line edit is
+    // the spin box); a page without fields (the product information) shows
+    // its first text.
+    int fieldY = -1;
+    int fieldBottom = -1;
+    int textY = -1;
     int textBottom = -1;
-    int textY = 0;
     for (QWidget *w : content->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(content) || w->height() == 0)
             continue;
@@ -510,18 +523,19 @@ int ConfigTab::leastView(QWidget *content, int top)
         if (y < top)
             continue;
         auto *label = qobject_cast<QLabel *>(w);
-        if (label && !label->text().trimmed().isEmpty() && (textBottom < 0 || y < textY)) {
+        if (label && !label->text().trimmed().isEmpty() && (textY < 0 || y < textY)) {
             textY = y;
             textBottom = y + w->height();
         }
-        if (!isField(w) || (w->parentWidget() && isField(w->parentWidget())) || (bottom >= 0 && y >= firstY))
-            continue;
-        firstY = y;
-        bottom = y + w->height();
+        if (isField(w) && !(w->parentWidget() && isField(w->parentWidget())) && (fieldY < 0 || y < fieldY)) {
+            fieldY = y;
+            fieldBottom = y + w->height();
+        }
     }
-    if (bottom < 0)
-        bottom = textBottom;
-    return bottom >= 0 ? bottom - top : 0;
+    if (textY < 0 && fieldY < 0)
+        return {top, top};
+    const int first = textY < 0 ? fieldY : fieldY < 0 ? textY : qMin(textY, fieldY);
+    return {first, fieldBottom >= 0 ? fieldBottom : textBottom};
 }
 
 void ConfigTab::HandletilePressedSlot(int32_t id)

@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QItemSelection>
 #include <QMap>
+#include <QPair>
 #include <QModelIndex>
 #include <QPointer>
 #include <functional>
@@ -110,9 +111,10 @@ private:
     void scrollIntoView(QScrollArea *area, QWidget *page, QWidget *heading = nullptr);
     // Scrolls the selected row's section into view in its page's area.
     void bringSelectedIntoView();
-    // The height from `top` (in `content`) to the foot of the first field
-    // at or below it.
-    static int leastView(QWidget *content, int top);
+    // Where the section that starts at `top` (in `content`) shows its
+    // first text or field, and the foot of its first field (of its first
+    // text where it has none).
+    static QPair<int, int> sectionView(QWidget *content, int top);
     // Only the shown stacked page asks for height.
     void showOnlyCurrentPage();
 

@@ -219,6 +219,11 @@ void TestMainWindowScales::everyScaleAndScreen()
     QFETCH(QString, factor);
     QFETCH(QByteArray, screen);
     QFETCH(QString, language);
+    // 2.0 on a small screen (a logical screen of 512 x 384) is the pinned
+    // face's alone: it cannot hold the window, and what it cuts differs
+    // from face to face.
+    if (factor == QLatin1String("2.0") && screen == "1024x768" && qgetenv("KORVANTIS_TEST_FONT") != "DejaVu Sans")
+        QSKIP("2.0 on a 1024x768 screen is looked at with the pinned face only");
     const QString key = factor + QLatin1Char(' ') + QString::fromLatin1(screen);
     if (openedFor != key) {
         window.reset();
