@@ -11,14 +11,14 @@
 // axis title is reached with it. Nothing scrolls sideways.
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QRadioButton>
-#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -100,11 +100,13 @@ bool isField(const QWidget *w)
 {
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w)
-               || qobject_cast<const QRadioButton *>(w);
+           || qobject_cast<const QRadioButton *>(w);
 }
 
 // What a row's section shows first: its heading (the topmost text) and its
-// first field (the topmost control, leftmost of a line), in reading order.
+// first field (the topmost box one types in, picks from or ticks, leftmost of
+// a line), in reading order; a section without one (the product
+// information) shows its heading only.
 QPair<QWidget *, QWidget *> firstOf(QWidget *section)
 {
     QWidget *heading = nullptr;
