@@ -62,6 +62,11 @@ void ScalingHandlerCont::loadScaling()
     emit scaleFactorChanged(scaleFactor);
 }
 
+namespace {
+// Set on a layout once its spacing and margins follow the factor.
+const char *const kScaledMark = "korvantisLayoutScaled";
+} // namespace
+
 void ScalingHandlerCont::scaleLayout(QWidget *widget) const
 {
     scaleLayout(widget, scaleFactor);
@@ -71,7 +76,14 @@ void ScalingHandlerCont::scaleLayout(QWidget *widget, double factor)
 {
     if (!widget)
         return;
-    if (QLayout *layout = widget->layout()) {
+    // A layout follows the factor once: a page scales its own parts as it
+    // is built, and the window that holds it scales everything it holds
+    // afterwards; scaled at each call, the channel tabs' margins were eight
+    // times the form's at 2.0 (an eighth at 0.5), and seven tabs that fit
+    // in two rows took three.
+    QLayout *layout = widget->layout();
+    if (layout && !layout->property(kScaledMark).toBool()) {
+        layout->setProperty(kScaledMark, true);
         // -1 stands for "the style's spacing" and is left to the style.
         if (layout->spacing() >= 0)
             layout->setSpacing(scaled(layout->spacing(), factor));

@@ -5,7 +5,8 @@
 # the simulated unit and nothing leaves this machine. Making the namespace
 # needs root: without it the script stops, since the tool would search and
 # broadcast on the machine's real network. The simulated unit stops with the
-# tool.
+# tool. KorvantisSetup is a window: it needs a display (an X or Wayland
+# session, DISPLAY or WAYLAND_DISPLAY set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -23,7 +24,9 @@ fi
 
 UNIT_ADDRESS=${UNIT_ADDRESS:-198.18.0.2}
 
-"$BUILD_DIR/bin/KorvantisUnitSim" --address "$UNIT_ADDRESS" &
+# An idle unit (heartbeat byte 5 0x10): the Data and Log pages are free to
+# try, where the simulator's default (0x11, data busy) greys them.
+"$BUILD_DIR/bin/KorvantisUnitSim" --address "$UNIT_ADDRESS" --data-control 0x10 &
 SIM_PID=$!
 trap 'kill "$SIM_PID" 2>/dev/null || true' EXIT
 echo "simulated unit listening on $UNIT_ADDRESS:7755"

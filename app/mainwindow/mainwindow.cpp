@@ -32,6 +32,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
@@ -74,6 +75,86 @@ QScrollArea *scrollInPlace(QWidget *content, const char *name)
     area->setWidget(content);
     return area;
 }
+
+// The window's page area. A page larger than the window scrolls in it,
+// except a page that scrolls its content in an area of its own (property
+// "scrollsOwnContent": the configuration view, the log page): such a page
+// keeps its frame (navigation, buttons) in place and the page area asks the
+// window for the page's least height instead, so that it never scrolls the
+// page a second time and carries the frame away with the content.
+class PageArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override { return withShownPage(QScrollArea::minimumSizeHint()); }
+    QSize sizeHint() const override { return withShownPage(QScrollArea::sizeHint()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The shown page's least height changed (another section chosen,
+        // another language): the window shares its room out anew.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    QSize withShownPage(QSize size) const
+    {
+        auto *stack = qobject_cast<QStackedWidget *>(widget());
+        QWidget *shown = stack ? stack->currentWidget() : nullptr;
+        if (shown && shown->property("scrollsOwnContent").toBool()) {
+            int height = shown->minimumSizeHint().height() + 2 * frameWidth();
+            // A page wider than a narrow window scrolls sideways: the bar
+            // for that takes its height from the page too.
+            if (shown->minimumSizeHint().width() > maximumViewportSize().width())
+                height += horizontalScrollBar()->sizeHint().height();
+            size.setHeight(height);
+        }
+        return size;
+    }
+};
+
+// The status rows' area: as large as the rows where the window has the room,
+// lower (scrolling the rows) where a page needs the room, down to the first
+// row; never narrower than the rows, beside the scroll bar they may need.
+class StatusArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override
+    {
+        QSize size = QScrollArea::minimumSizeHint();
+        if (!widget())
+            return size;
+        size.setWidth(widget()->minimumSizeHint().width() + 2 * frameWidth()
+                      + verticalScrollBar()->sizeHint().width());
+        // They yield down to their first row, the link's and the unit's
+        // state ("Channel Status:" and what stands beside it).
+        if (auto *heading = widget()->findChild<QWidget *>(QStringLiteral("lblstatus"))) {
+            QWidget *row = heading->parentWidget();
+            if (row && row->height() > 0)
+                size.setHeight(row->mapTo(widget(), QPoint(0, row->height())).y() + 2 * frameWidth());
+        }
+        return size;
+    }
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(2 * frameWidth(), 2 * frameWidth());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // New rows (the fieldbus status shown or gone), new words.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
 
 // Holds the dialog shown in the dialog page's scroll area, which gives it
 // at least the dialog's least size at the area's width. A dialog with
@@ -258,12 +339,27 @@ void MainWindow::letPagesScroll()
     // A page larger than the window scrolls inside it: the pages never make
     // the window larger than the screen, nor keep it from shrinking.
     QWidget *section = ui->stackScroll->parentWidget();
-    auto *area = new QScrollArea(section);
+    auto *area = new PageArea(section);
     area->setObjectName(QStringLiteral("scrollPages"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     delete section->layout()->replaceWidget(ui->stackScroll, area);
     area->setWidget(ui->stackScroll);
+    // The status rows above the pages give way to a page that needs the
+    // room for its frame and the first field of what it shows (a large
+    // scale on a common screen): they scroll in their own area then, beside
+    // the page, not around it.
+    QWidget *rows = ui->wdgChannelStatus;
+    auto *status = new StatusArea(rows->parentWidget());
+    status->setObjectName(QStringLiteral("scrollStatus"));
+    status->setFrameShape(QFrame::NoFrame);
+    status->setWidgetResizable(true);
+    status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    delete rows->parentWidget()->layout()->replaceWidget(rows, status);
+    status->setWidget(rows);
+    // The rows are drawn on the section's ground.
+    status->viewport()->setAutoFillBackground(false);
     // So may the tool's title: cut at its end when the window is narrow.
     ui->label_3->setMinimumWidth(1);
     TextFitFilter::install(ui->label_3);
@@ -474,6 +570,8 @@ void MainWindow::setcurrentIndexes(int index)
     shown->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     shown->adjustSize();
     ui->stackScroll->adjustSize();
+    // A page that scrolls its own content asks for its own least height.
+    ui->stackScroll->parentWidget()->parentWidget()->updateGeometry();
 }
 
 void MainWindow::tabButtonclicked()

@@ -32,42 +32,43 @@ ConfigActionBar::ConfigActionBar(QWidget *parent)
     , ui(new Ui::ConfigActionBar)
 {
     ui->setupUi(this);
-    // In German the two buttons of a row side by side are wider than the
-    // room beside the navigation tree of a 1024 px window (and at a small
-    // scale the import and export pair, once the page needs its scroll
-    // bar): the second goes under the first instead of past the page's
-    // edge. Each row keeps to the right.
+    // The four buttons share one row, kept to the right, where the room
+    // beside the navigation tree holds them; where not (German captions, a
+    // small window, a large scale) the row wraps, a button under the others
+    // instead of past the page's edge. Two fixed rows took the height of a
+    // row more than needed from the page below the bar.
     if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
         const int spacing = grid->horizontalSpacing() >= 0 ? grid->horizontalSpacing()
                                                            : style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
-        const auto flowRow = [this, grid, spacing](int row, const char *name, QWidget *first, QWidget *second) {
-            grid->removeWidget(first);
-            grid->removeWidget(second);
-            auto *buttons = new QWidget(this);
-            buttons->setObjectName(QLatin1String(name));
-            auto *flow = new FlowLayout(buttons);
-            flow->setContentsMargins(0, 0, 0, 0);
-            flow->setSpacing(spacing);
-            flow->setAlignment(Qt::AlignRight);
-            flow->addWidget(first);
-            flow->addWidget(second);
-            grid->addWidget(buttons, row, 0, 1, grid->columnCount());
-        };
-        // The rows' alignment keeps them right: the spacer before them goes.
+        // The row's alignment keeps it right: the spacer before it goes.
         for (int n = grid->count() - 1; n >= 0; --n) {
             if (grid->itemAt(n)->spacerItem())
                 delete grid->takeAt(n);
         }
-        flowRow(0, "wdgFileButtons", ui->btnOpenConfig, ui->btnSaveConfig);
-        flowRow(1, "wdgConfigButtons", ui->btnReadConfig, ui->btnWriteConfig);
+        auto *buttons = new QWidget(this);
+        buttons->setObjectName(QStringLiteral("wdgActionButtons"));
+        auto *flow = new FlowLayout(buttons);
+        flow->setContentsMargins(0, 0, 0, 0);
+        flow->setSpacing(spacing);
+        flow->setAlignment(Qt::AlignRight);
+        for (QWidget *button : {static_cast<QWidget *>(ui->btnOpenConfig), static_cast<QWidget *>(ui->btnSaveConfig),
+                                static_cast<QWidget *>(ui->btnReadConfig), static_cast<QWidget *>(ui->btnWriteConfig)}) {
+            grid->removeWidget(button);
+            flow->addWidget(button);
+        }
+        grid->addWidget(buttons, 0, 0, 1, grid->columnCount());
         setTabOrder(ui->btnOpenConfig, ui->btnSaveConfig);
         setTabOrder(ui->btnSaveConfig, ui->btnReadConfig);
         setTabOrder(ui->btnReadConfig, ui->btnWriteConfig);
         // The buttons keep to the right through their rows' alignment; a
         // fixed left margin on top of it only made the bar wider than the
-        // room beside the navigation tree at a small scale.
+        // room beside the navigation tree at a small scale. The view spaces
+        // the bar from what stands below it: margins above and below took
+        // that height a second time from the page.
         QMargins margins = grid->contentsMargins();
         margins.setLeft(0);
+        margins.setTop(0);
+        margins.setBottom(0);
         grid->setContentsMargins(margins);
     }
     for (QAbstractButton *button : {static_cast<QAbstractButton *>(ui->btnWriteConfig),

@@ -53,8 +53,11 @@ ChannelEnableBar::ChannelEnableBar(QWidget *parent)
     const int box = qRound(18 * ScalingHandlerCont::instance()->getScaleFactor());
     for (const Entry &entry : entries)
         entry.check->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(box));
+    // Each box keeps the width its indicator needs. (Its width before the
+    // bar is laid out is a widget's default of 100 px at every scale: held
+    // as the least width, it made the bar wider than a window at 0.5.)
     for (const Entry &entry : entries)
-        entry.check->setMinimumWidth(entry.check->width());
+        entry.check->setMinimumWidth(entry.check->sizeHint().width());
     // Each box stays by its name: the name takes the width of its text and
     // the room a wide bar has to spare goes after the box, not between the
     // two (where it would leave the box far from what it selects).

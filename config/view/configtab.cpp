@@ -11,17 +11,25 @@
 #include "navtreemodel.h"
 #include "scalinghandlercont.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
+#include <QTreeView>
 #include <cmath>
 
 namespace {
@@ -39,6 +47,38 @@ QSize scaledSize(const QSize &size, double factor)
     return QSize(int(std::lround(size.width() * factor)), int(std::lround(size.height() * factor)));
 }
 
+// The names' column: a name wider than the column wraps at its spaces, and
+// its row is as high as its lines (the tree asks its delegate for a row's
+// height without the column's width, and so would keep one line cut off).
+class WrappedNameDelegate : public QStyledItemDelegate
+{
+public:
+    explicit WrappedNameDelegate(QTreeView *tree)
+        : QStyledItemDelegate(tree)
+        , tree(tree)
+    {
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem wrapped(option);
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        // The item's padding from the style sheet narrows the text's room
+        // when it is drawn, not when it is measured: measured a little
+        // narrower, a name is never drawn on more lines than its row holds.
+        int room = tree->columnWidth(index.column()) - 2 * option.fontMetrics.averageCharWidth();
+        // A child row's name starts an indentation further in.
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            room -= tree->indentation();
+        wrapped.rect = QRect(0, 0, qMax(1, room), 1 << 16);
+        const QSize one = QStyledItemDelegate::sizeHint(option, index);
+        const QSize lines = QStyledItemDelegate::sizeHint(wrapped, index);
+        return QSize(one.width(), qMax(one.height(), lines.height()));
+    }
+
+private:
+    QTreeView *tree;
+};
+
 } // namespace
 
 ConfigTab::ConfigTab(QWidget *parent)
@@ -46,8 +86,17 @@ ConfigTab::ConfigTab(QWidget *parent)
     , ui(new Ui::ConfigTab)
 {
     ui->setupUi(this);
+    // The tree, the action bar and the channel selector stay where they
+    // are; the chosen page scrolls in its own area (the window does not
+    // scroll this view).
+    setProperty("scrollsOwnContent", true);
     ui->wdgCfgActionBar->setConfigTab(this);
     ui->treeSel->setDropIndicatorShown(false);
+    // Long names wrap where the tree may not grow (fitTreeWidth).
+    ui->treeSel->setWordWrap(true);
+    ui->treeSel->setTextElideMode(Qt::ElideNone);
+    ui->treeSel->setUniformRowHeights(false);
+    ui->treeSel->setItemDelegateForColumn(0, new WrappedNameDelegate(ui->treeSel));
     // The header has no titles to show. The names are its last section,
     // which must keep the width of its contents: stretched to the tree's
     // width, it would make the tree wider at each fitting (each language
@@ -121,6 +170,12 @@ ConfigTab::ConfigTab(QWidget *parent)
     ui->lineProParam->hide();
 
     buildNavTree();
+    // A click on the row already chosen changes no selection: the engineer
+    // who scrolled away from its section is brought back to it all the same.
+    connect(ui->treeSel, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (ui->treeSel->selectionModel()->isRowSelected(index.row(), index.parent()))
+            bringSelectedIntoView();
+    });
 
     connect(this, &ConfigTab::saveCommonParams, ui->wdgCommonParam, &ConfigCommonParams::saveCommonParams);
     connect(ui->wdgCommonParam, &ConfigCommonParams::editRefused, this, &ConfigTab::noteRefusal);
@@ -148,17 +203,52 @@ ConfigTab::ConfigTab(QWidget *parent)
 
     emitCurrentChannel();
     selectIndex(model->index(0, 0));
-    ui->treeSel->resizeColumnToContents(0);
     fitTreeWidth();
     lostconnection();
 }
 
 void ConfigTab::fitTreeWidth()
 {
-    // As wide as its names, so the pages get the rest of the window.
-    const int width = ui->treeSel->columnWidth(0) + ui->treeSel->columnWidth(1)
-                      + 2 * ui->treeSel->frameWidth() + ui->treeSel->indentation();
-    ui->treeSel->setFixedWidth(width);
+    QTreeView *tree = ui->treeSel;
+    tree->resizeColumnToContents(0);
+    // As wide as its names, so the pages get the rest of the view; but no
+    // wider than a quarter of the view (long German names at a large
+    // scale), where the names wrap at their spaces, so that the action bar
+    // and the channel tabs beside it keep the room for their rows. Never
+    // narrower than the longest word of a name.
+    const int around = tree->columnWidth(1) + 2 * tree->frameWidth() + tree->indentation();
+    int longestWord = 0;
+    const QFontMetrics metrics(tree->font());
+    QList<QModelIndex> todo{QModelIndex()};
+    while (!todo.isEmpty()) {
+        const QModelIndex parent = todo.takeFirst();
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex row = model->index(r, 0, parent);
+            const int depth = parent.isValid() ? tree->indentation() : 0;
+            for (const QString &word : row.data().toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                longestWord = qMax(longestWord, depth + metrics.horizontalAdvance(word));
+            todo << row;
+        }
+    }
+    // The item's own margins and padding around its text, and the room the
+    // names' delegate keeps when it measures them.
+    const int textMargins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1)
+                            + 4 * metrics.averageCharWidth();
+    const int most = qMax(width() / 4 - around, longestWord + textMargins);
+    if (tree->columnWidth(0) > most)
+        tree->setColumnWidth(0, most);
+    const int width = tree->columnWidth(0) + around;
+    if (tree->width() != width || tree->minimumWidth() != width)
+        tree->setFixedWidth(width);
+    // Rows whose names wrap now (or no longer) take their new heights.
+    tree->doItemsLayout();
+}
+
+void ConfigTab::resizeEvent(QResizeEvent *event)
+{
+    BaseWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        fitTreeWidth();
 }
 
 ConfigTab::~ConfigTab()
@@ -308,6 +398,8 @@ void ConfigTab::slot_wdgNavTree_selectionChanged(QItemSelection selected, QItemS
     QWidget *page = data.value<QWidget *>();
     if (!page)
         return;
+    // The chosen row stays in sight in the tree, also when a tile chose it.
+    ui->treeSel->scrollTo(selected.indexes().first());
     for (int n = 0; n < ui->stackedWidget->count(); ++n) {
         if (findWidgetIn(ui->stackedWidget->widget(n), [page](QWidget *w) { return w == page; })) {
             ui->stackedWidget->setCurrentIndex(n);
@@ -322,8 +414,16 @@ void ConfigTab::on_stackedWidget_currentChanged(int)
     QWidget *page = selectedPage();
     if (!page)
         return;
+    bringSelectedIntoView();
+    if (page == ui->wdgProdInfo)
+        ui->wdgProdInfo->triggerReadout();
+}
+
+void ConfigTab::bringSelectedIntoView()
+{
+    QWidget *page = selectedPage();
     QScrollArea *area = scrollAreas.value(page, nullptr);
-    if (!area)
+    if (!page || !area)
         return;
     if (findWidgetIn(area, [page](QWidget *w) {
             if (w != page)
@@ -335,30 +435,13 @@ void ConfigTab::on_stackedWidget_currentChanged(int)
         // The channel name box stands under the general section's heading.
         scrollIntoView(area, page, page == ui->gpbChannelName ? ui->lblGeneralParam : nullptr);
     }
-    if (page == ui->wdgProdInfo)
-        ui->wdgProdInfo->triggerReadout();
 }
 
-QAbstractScrollArea *ConfigTab::pageArea() const
+void ConfigTab::showOnlyCurrentPage()
 {
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
-            return area;
-    }
-    return nullptr;
-}
-
-bool ConfigTab::fitPageToRoom()
-{
-    auto *area = scrollAreas.value(selectedPage(), nullptr);
-    QAbstractScrollArea *outer = pageArea();
-    if (outer && outer->viewport() != watchedRoom) {
-        watchedRoom = outer->viewport();
-        watchedRoom->installEventFilter(this);
-    }
     // Pages that are not shown take no height: the least height of the
-    // channel page (its tabs above its sections) kept the window's page
-    // area scrolling under every other page too.
+    // channel page (its tabs above its sections) would otherwise be the
+    // least height of every page.
     for (int n = 0; n < ui->stackedWidget->count(); ++n) {
         QWidget *stacked = ui->stackedWidget->widget(n);
         const QSizePolicy::Policy policy =
@@ -369,44 +452,11 @@ bool ConfigTab::fitPageToRoom()
             stacked->setSizePolicy(sizing);
         }
     }
-    for (QScrollArea *other : scrollAreas) {
-        if (other != area && other->minimumHeight() > 0)
-            other->setMinimumHeight(0);
-    }
-    if (!area || !area->widget())
-        return true;
-    QWidget *content = area->widget();
-    // What the page's own area shows at the height the view is given: the
-    // room the window's page area offers less what stands above the area
-    // (the action bar, the channel tabs) at its least height.
-    const int shownLeast = area->minimumHeight() > 0 ? area->minimumHeight() : area->minimumSizeHint().height();
-    const int above = minimumSizeHint().height() - shownLeast;
-    const int room = (outer ? outer->viewport()->height() : height()) - above;
-    // Sections as tall as they need (without the room kept below the last
-    // ones for scrolling them to the top).
-    const int sections = qMax(content->minimumSizeHint().height(),
-                              content->hasHeightForWidth() ? content->heightForWidth(content->width()) : 0);
-    // A strip lower than this shows a section's heading and hardly any of
-    // its fields, at any scale (a large scale on a common screen, a small
-    // scale in the window as it opens), while the window's page area would
-    // scroll the rest a second time: there the page's own area shows all
-    // its sections and the page area alone scrolls.
-    const int leastUsefulRoom = 100;
-    const bool ownScroll = !outer || room >= qMin(leastUsefulRoom, sections);
-    const int least = ownScroll ? 0 : sections + 2 * area->frameWidth();
-    if (area->minimumHeight() != least)
-        area->setMinimumHeight(least);
-    return ownScroll;
-}
-
-void ConfigTab::showEvent(QShowEvent *event)
-{
-    BaseWidget::showEvent(event);
-    fitPageToRoom();
 }
 
 void ConfigTab::scrollIntoView(QScrollArea *area, QWidget *page, QWidget *heading)
 {
+    showOnlyCurrentPage();
     // A page just shown in the stack (or re-texted) gets its place only
     // through the layout requests posted meanwhile: measured before, the
     // section would be scrolled to where it is no longer.
@@ -414,28 +464,31 @@ void ConfigTab::scrollIntoView(QScrollArea *area, QWidget *page, QWidget *headin
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QWidget *content = area->widget();
     content->setMinimumHeight(0);
-    const bool ownScroll = fitPageToRoom();
-    // A new height climbs the layouts up to the window's page area one
-    // posted request per level.
-    for (int pass = 0; pass < 8; ++pass)
+    for (int pass = 0; pass < 3; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // Pages scroll up and down only: a widget as wide as the area is never
     // a reason to scroll sideways.
     area->horizontalScrollBar()->setValue(0);
     QWidget *top = heading && heading->mapTo(content, QPoint()).y() < page->mapTo(content, QPoint()).y() ? heading
                                                                                                        : page;
-    if (!ownScroll) {
-        // The window's page area scrolls the whole page: the section's
-        // heading to its top, or as far as the page goes (the last sections
-        // then stand whole at its foot).
-        QAbstractScrollArea *outer = pageArea();
-        QWidget *held = outer->viewport()->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-        area->verticalScrollBar()->setValue(0);
-        if (held && held->isAncestorOf(top))
-            outer->verticalScrollBar()->setValue(top->mapTo(held, QPoint()).y());
-        return;
+    // The section from its heading (not from the margin above it) to its
+    // first field: the area is at least that high, and the window gives the
+    // view that room (the status rows above it yield), so a choice never
+    // shows a strip without a field.
+    const QPair<int, int> view = sectionView(content, top->mapTo(content, QPoint()).y());
+    const int y = view.first;
+    for (QScrollArea *other : qAsConst(scrollAreas)) {
+        if (other != area && other->minimumHeight() > 0)
+            other->setMinimumHeight(0);
     }
-    const int y = top->mapTo(content, QPoint()).y();
+    const int least = qMin(view.second - y, content->minimumSizeHint().height() - y) + 2 * area->frameWidth();
+    if (area->minimumHeight() != least)
+        area->setMinimumHeight(least);
+    // A new least height climbs the layouts up to the window one posted
+    // request per level, and the window's answer comes back down the same
+    // way: measured before, the view would be the old one.
+    for (int pass = 0; pass < 12; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // The chosen section's heading stands at the top of the area, where the
     // first section's does, and the section above it, with its buttons, is
     // out of sight. The last sections are lower than the area: they get the
@@ -446,6 +499,43 @@ void ConfigTab::scrollIntoView(QScrollArea *area, QWidget *page, QWidget *headin
     for (int pass = 0; pass < 3; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     area->verticalScrollBar()->setValue(y);
+}
+
+QPair<int, int> ConfigTab::sectionView(QWidget *content, int top)
+{
+    const auto isField = [](const QWidget *w) {
+        return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+               || qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w)
+               || qobject_cast<const QRadioButton *>(w);
+    };
+    // The section's first text (its heading) and its first field at or
+    // below its top, in the order one reads (a spin box's own line edit is
+    // the spin box); a page without fields (the product information) shows
+    // its first text.
+    int fieldY = -1;
+    int fieldBottom = -1;
+    int textY = -1;
+    int textBottom = -1;
+    for (QWidget *w : content->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(content) || w->height() == 0)
+            continue;
+        const int y = w->mapTo(content, QPoint()).y();
+        if (y < top)
+            continue;
+        auto *label = qobject_cast<QLabel *>(w);
+        if (label && !label->text().trimmed().isEmpty() && (textY < 0 || y < textY)) {
+            textY = y;
+            textBottom = y + w->height();
+        }
+        if (isField(w) && !(w->parentWidget() && isField(w->parentWidget())) && (fieldY < 0 || y < fieldY)) {
+            fieldY = y;
+            fieldBottom = y + w->height();
+        }
+    }
+    if (textY < 0 && fieldY < 0)
+        return {top, top};
+    const int first = textY < 0 ? fieldY : fieldY < 0 ? textY : qMin(textY, fieldY);
+    return {first, fieldBottom >= 0 ? fieldBottom : textBottom};
 }
 
 void ConfigTab::HandletilePressedSlot(int32_t id)
@@ -555,12 +645,6 @@ void ConfigTab::noteRefusal()
 
 bool ConfigTab::eventFilter(QObject *watched, QEvent *event)
 {
-    // The room the window gives the view has changed: the shown page's own
-    // area may scroll it now, or must give that to the window's page area.
-    if (watched == watchedRoom && event->type() == QEvent::Resize) {
-        fitPageToRoom();
-        return BaseWidget::eventFilter(watched, event);
-    }
     // The press (or key) that moved the focus is over once it is released
     // or another key comes: the refusal belonged to it alone.
     switch (event->type()) {
@@ -677,7 +761,6 @@ void ConfigTab::translateUiSlot(QWidget *)
     QWidget *remembered = selectedPage();
     buildNavTree();
     TreeselectWdg(model->rootItem(), remembered);
-    ui->treeSel->resizeColumnToContents(0);
     fitTreeWidth();
     lostconnection();
     // The pages get their new texts (and so their new heights) after this

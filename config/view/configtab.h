@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QItemSelection>
 #include <QMap>
+#include <QPair>
 #include <QModelIndex>
 #include <QPointer>
 #include <functional>
@@ -17,7 +18,6 @@ class NavTreeItemDelegate;
 class NavTreeModel;
 class QButtonGroup;
 class QScrollArea;
-class QAbstractScrollArea;
 
 namespace Ui {
 class ConfigTab;
@@ -95,7 +95,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildNavTree();
@@ -109,14 +109,14 @@ private:
     // stands above the page) is the top of the part one sees; the area gets
     // room below its last sections for that.
     void scrollIntoView(QScrollArea *area, QWidget *page, QWidget *heading = nullptr);
-    // The scroll area of the window that holds the view (its page area),
-    // or null when the view stands on its own.
-    QAbstractScrollArea *pageArea() const;
-    // Chooses which one area scrolls the shown page: its own, where the
-    // room the window gives the view leaves it a useful height, else the
-    // window's page area, with the page's own area as tall as its sections.
-    // True when the page's own area scrolls.
-    bool fitPageToRoom();
+    // Scrolls the selected row's section into view in its page's area.
+    void bringSelectedIntoView();
+    // Where the section that starts at `top` (in `content`) shows its
+    // first text or field, and the foot of its first field (of its first
+    // text where it has none).
+    static QPair<int, int> sectionView(QWidget *content, int top);
+    // Only the shown stacked page asks for height.
+    void showOnlyCurrentPage();
 
     Ui::ConfigTab *ui;
     int32_t channel = -1;
@@ -127,5 +127,4 @@ private:
     std::shared_ptr<QButtonGroup> enableChecks;
     QList<QWidget *> channelFrames;
     QMap<QWidget *, QScrollArea *> scrollAreas;
-    QPointer<QWidget> watchedRoom;
 };

@@ -3,6 +3,7 @@
 
 #include <QFileDialog>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLayout>
 #include <QScrollArea>
@@ -11,6 +12,7 @@
 
 #include "device.h"
 #include "errordecode.h"
+#include "flowlayout.h"
 #include "linegraph.h"
 #include "loghandlercont.h"
 #include "requestgate.h"
@@ -29,6 +31,11 @@ LogTab::LogTab(QWidget *parent)
     , ui(new Ui::LogTab)
 {
     ui->setupUi(this);
+    // The header, the button row and the channel bar stay where they are;
+    // the list or the history scrolls in its own area (the window does not
+    // scroll this page).
+    setProperty("scrollsOwnContent", true);
+    letButtonRowWrap();
 
     LoghandlerCont &log = LoghandlerCont::instance();
     log.setTreeView(ui->treeViewLog2);
@@ -66,6 +73,38 @@ LogTab::LogTab(QWidget *parent)
 LogTab::~LogTab()
 {
     delete ui;
+}
+
+void LogTab::letButtonRowWrap()
+{
+    // The view buttons at the left, the file and read buttons at the right
+    // end of one row where the page is wide enough; where not (German
+    // captions, a large scale) the file and read buttons wrap below the
+    // view buttons instead of making the page wider than the window and
+    // being cut at its edge.
+    QWidget *row = ui->page_2;
+    const int spacing = row->layout()->spacing();
+    delete row->layout();
+    const auto group = [row, spacing](const char *name, const QList<QWidget *> &buttons, bool right) {
+        auto *holder = new QWidget(row);
+        holder->setObjectName(QLatin1String(name));
+        holder->setSizePolicy(right ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
+        auto *box = new QHBoxLayout(holder);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(spacing);
+        if (right)
+            box->addStretch();
+        for (QWidget *button : buttons)
+            box->addWidget(button);
+        return holder;
+    };
+    QWidget *views = group("wdgViewButtons", {ui->btnLogList, ui->btnSKWHist}, false);
+    QWidget *files = group("wdgFileButtons", {ui->btnExportCSV, ui->wdgBtnBar, ui->btnGetLog}, true);
+    auto *flow = new FlowLayout(row);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->setSpacing(spacing);
+    flow->addWidget(views);
+    flow->addWidget(files);
 }
 
 QString LogTab::deviceTimeText(uint32_t t)

@@ -23,6 +23,11 @@ public:
     ~LogTab() override;
 
     bool isBusy() const { return busy; }
+    // The page takes the height the window gives it and scrolls the list or
+    // the history in its own area: the height its wrapping rows would like
+    // for a width must not make the window's page area scroll it too.
+    bool hasHeightForWidth() const override { return false; }
+    int heightForWidth(int) const override { return -1; }
     // " YY:DDD \t HH:MM:SS " (translated) of the unit's clock in seconds;
     // years of 365 days, counted modulo 100.
     static QString deviceTimeText(uint32_t seconds);
@@ -45,6 +50,8 @@ protected:
     virtual QString chooseCsvFile();
 
 private:
+    // The button row as a row that wraps where the page is narrow.
+    void letButtonRowWrap();
     // Shows the message with the code's text and the code; returns it.
     QString reportFailure(const char *message, int code);
     void reportNothingToExport();

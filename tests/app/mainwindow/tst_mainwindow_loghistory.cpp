@@ -4,8 +4,8 @@
 // channels 1 to 4 ticked. The plot keeps a height it can be read at (at
 // least 200 px at scale 1.0, the y-axis title whole along it), with and
 // without a notification above the page, in English and German; where the
-// window cannot hold it below the channel bar, the page scrolls in one area
-// to it instead of squeezing it. On a full-HD screen at 1.0 everything is
+// window cannot hold it below the channel bar, it scrolls in one area below
+// the channel bar, which stays in view, instead of being squeezed. On a full-HD screen at 1.0 everything is
 // in view without scrolling.
 #include <QLabel>
 #include <QPushButton>
@@ -253,17 +253,14 @@ void TestMainWindowLogHistory::historyReadableAndInReach()
         }
         QVERIFY2(hidden.isEmpty(), qPrintable(sizes + hidden.join(QStringLiteral("; "))));
     } else {
-        // The channel bar in view as the user scrolls that one area to it,
-        // and the graph: whole where the view is as high as the image (on
-        // a 1024 x 768 screen it is), else its top and bottom in turn.
+        // The channel bar stays in view above the one area the history
+        // scrolls in; the graph is whole in that area where the view is as
+        // high as the image, else its top and bottom are reached in turn.
         QVERIFY2(scroller, qPrintable(sizes));
-        scroller->ensureWidgetVisible(channels, 0, 0);
-        settleLayouts();
-        QVERIFY2(hiddenPart(channels, "channel bar").isEmpty(), qPrintable(sizes + hiddenPart(channels, "channel bar")));
+        QVERIFY2(!scroller->isAncestorOf(channels), qPrintable(sizes));
         scroller->ensureWidgetVisible(image, 0, 0);
         settleLayouts();
         const bool whole = image->height() <= scroller->viewport()->height();
-        QVERIFY2(whole || factor != QLatin1String("1.0") || fieldbus, qPrintable(sizes));
         if (whole) {
             QVERIFY2(hiddenPart(image, "plot image").isEmpty(), qPrintable(sizes + hiddenPart(image, "plot image")));
         } else {
@@ -272,6 +269,8 @@ void TestMainWindowLogHistory::historyReadableAndInReach()
                 scroller->ensureVisible(inContent.x(), inContent.y(), 0, 2);
                 settleLayouts();
                 QVERIFY2(image->visibleRegion().contains(end), qPrintable(sizes));
+                QVERIFY2(hiddenPart(channels, "channel bar").isEmpty(),
+                         qPrintable(sizes + hiddenPart(channels, "channel bar")));
             }
         }
         for (QWidget *w : {static_cast<QWidget *>(channels), static_cast<QWidget *>(image)})

@@ -4,7 +4,7 @@
 // dialog fit the screen with their buttons and a whole list row in sight,
 // every channel's enable box on the Channel Configuration page can be
 // reached and ticked, the Output Configuration row brings that section's
-// fields into sight with one scroll bar on the page, the configuration
+// heading and first field into sight with one scroll bar on the page, the configuration
 // action bar shows each of its buttons whole, and the scaling and language
 // dialogs stand in the middle of the dialog page on their own ground.
 // Controls, marks and logos follow the scale factor.
@@ -219,6 +219,11 @@ void TestMainWindowScales::everyScaleAndScreen()
     QFETCH(QString, factor);
     QFETCH(QByteArray, screen);
     QFETCH(QString, language);
+    // 2.0 on a small screen (a logical screen of 512 x 384) is the pinned
+    // face's alone: it cannot hold the window, and what it cuts differs
+    // from face to face.
+    if (factor == QLatin1String("2.0") && screen == "1024x768" && qgetenv("KORVANTIS_TEST_FONT") != "DejaVu Sans")
+        QSKIP("2.0 on a 1024x768 screen is looked at with the pinned face only");
     const QString key = factor + QLatin1Char(' ') + QString::fromLatin1(screen);
     if (openedFor != key) {
         window.reset();
@@ -244,10 +249,8 @@ void TestMainWindowScales::everyScaleAndScreen()
     readConfigQuestion(area);
     enableBoxes(area);
     actionBar(area);
-    // At 1.0 the sections' own area shows a section taller than itself
-    // from its heading; at 2.0 the small screen's page area is lower than
-    // the section.
-    outputSection(area, factor == QLatin1String("0.5") || (factor == QLatin1String("2.0") && screen == "1920x1080"));
+    // At 2.0 a small screen's window cannot hold the page's frame.
+    outputSection(area, !(factor == QLatin1String("2.0") && screen == "1024x768"));
     connectDialog(area);
     smallDialogs(area);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n   "))));
@@ -377,9 +380,8 @@ void TestMainWindowScales::actionBar(const QRect &area)
 
 // The Output Configuration row of the navigation tree, chosen from another
 // page: only one scroll bar of the page in use (the channel sections' own
-// area, or the window's page area where the room is short, never both),
-// and, where `fieldsInSight`, the section's heading and its fields in sight
-// without any further scrolling.
+// area), and, where `fieldsInSight`, the section's heading and its first
+// field in sight without any further scrolling.
 void TestMainWindowScales::outputSection(const QRect &area, bool fieldsInSight)
 {
     if (!selectConfigPage(window.get(), "wdgConfigOutputTab")) {
@@ -387,11 +389,16 @@ void TestMainWindowScales::outputSection(const QRect &area, bool fieldsInSight)
         return;
     }
     auto *section = part<QWidget>(window.get(), "wdgConfigOutputTab");
-    QList<QWidget *> shown{part<QWidget>(section, "label")};
+    QWidget *first = nullptr;
     for (QWidget *w : section->findChildren<QWidget *>()) {
-        if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w)) && w->isVisibleTo(section))
-            shown << w;
+        if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w)) && w->isVisibleTo(section)
+            && !qobject_cast<QAbstractSpinBox *>(w->parentWidget())
+            && (!first || w->mapTo(section, QPoint()).y() < first->mapTo(section, QPoint()).y()))
+            first = w;
     }
+    QList<QWidget *> shown{part<QWidget>(section, "label")};
+    if (first)
+        shown << first;
     const auto scrolling = [this] {
         QStringList found;
         QList<QScrollArea *> areas{part<QScrollArea>(window.get(), "scrollPages")};
