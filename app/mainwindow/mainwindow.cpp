@@ -301,6 +301,7 @@ MainWindow::MainWindow(QWidget *parent)
     baseHeight = height();
     ScaleFactorchange(ScalingHandlerCont::instance()->getScaleFactor());
     ScalingHandlerCont::instance()->scaleLayout(this);
+    keepStatusSectionRoom(ScalingHandlerCont::instance()->getScaleFactor());
     // Below 1.0 the start window (the form size times the factor) is
     // narrower than the top bar's row; at 1.0 and above the user may still
     // make the window narrower than the row, and it wraps.
@@ -332,6 +333,18 @@ QString MainWindow::windowTitleText()
     if (QString::fromLatin1(VersionInfo::buildText()).contains(QLatin1Char('M')))
         title += QStringLiteral(" M");
     return title;
+}
+
+void MainWindow::keepStatusSectionRoom(double factor)
+{
+    auto *section = qobject_cast<QBoxLayout *>(ui->wdgChnnlStatSection->layout());
+    if (!section || factor <= 1.0)
+        return;
+    const auto unscaled = [factor](int value) { return qRound(value / factor); };
+    const QMargins m = section->contentsMargins();
+    section->setContentsMargins(m.left(), unscaled(m.top()), m.right(), unscaled(m.bottom()));
+    if (section->spacing() > 0)
+        section->setSpacing(unscaled(section->spacing()));
 }
 
 void MainWindow::letPagesScroll()

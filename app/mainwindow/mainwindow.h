@@ -170,6 +170,10 @@ private:
     // Called by the destructor: see there.
     void goQuietly();
     void letPagesScroll();
+    // At a large scale the room above, between and below the status rows and
+    // the page stays the form's own: doubled it took from the page the room
+    // its first field needs on a full-HD screen.
+    void keepStatusSectionRoom(double factor);
     // Runs a menu dialog inside the dialog page and deletes it; its result.
     int runMenuDialog(BaseDialog *dialog);
     // After a wait: whether the slot may go on. Not when the window went

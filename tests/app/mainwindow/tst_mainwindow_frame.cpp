@@ -294,15 +294,7 @@ void TestMainWindowFrame::frameStaysChosenContentScrolls()
         for (int c = 0; c < model->rowCount(top); ++c)
             rows << model->index(c, 0, top);
     }
-    // Known short: with Nimbus Sans (taller lines than DejaVu Sans and
-    // Liberation Sans) the German channel pages at 2.0 on a full-HD screen
-    // need some 40 px more than the window has for the frame and the
-    // section's first field.
-    const bool knownShort = qgetenv("KORVANTIS_TEST_FONT") == "Nimbus Sans" && factor == QLatin1String("2.0")
-                            && language == QLatin1String("de");
     const auto check = [&](const QModelIndex &row, const QString &when) {
-        if (knownShort && part<QWidget>(&window, "pageChannelConfig")->isAncestorOf(row.data(Qt::UserRole).value<QWidget *>()))
-            QEXPECT_FAIL("", "Nimbus Sans, German, 2.0: the channel page's frame leaves too little room", Abort);
         QStringList faults;
         (void)QTest::qWaitFor([&] {
             settleLayouts();
