@@ -298,6 +298,23 @@ void LogTab::ScaleFactorChange(double factor)
     ui->treeViewLog2->resetIndentation();
     ui->treeViewLog2->setIndentation(int(std::lround(ui->treeViewLog2->indentation() * factor)));
     BaseWidget::ScaleFactorChange(factor);
+    keepViewRoom();
+}
+
+void LogTab::keepViewRoom()
+{
+    // Four lines of the font drawn: enough to read list rows or a plot's
+    // scale, little enough that the window's status rows can make the room
+    // at 2.0 on a full-HD screen with a notification showing.
+    const int lines = 4;
+    ui->scrollArea->setMinimumHeight(ui->scrollArea->fontMetrics().lineSpacing() * lines);
+}
+
+void LogTab::changeEvent(QEvent *event)
+{
+    BaseWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        keepViewRoom();
 }
 
 void LogTab::translateUiSlot(QWidget *)

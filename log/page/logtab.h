@@ -48,6 +48,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The CSV file's name from the save dialog; empty when cancelled.
     virtual QString chooseCsvFile();
+    void changeEvent(QEvent *event) override;
 
 private:
     // The button row as a row that wraps where the page is narrow.
@@ -56,6 +57,9 @@ private:
     QString reportFailure(const char *message, int code);
     void reportNothingToExport();
     void showPage(bool graph);
+    // The list or the history keeps a few lines of room: the window's status
+    // rows give way to it on a low window rather than leave it a strip.
+    void keepViewRoom();
     // The height the history graph's image may take now.
     int historyImageLimit() const;
 
