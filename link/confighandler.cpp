@@ -270,12 +270,17 @@ errorCode_e Confighandler::setAnybusCFG(Anybus_cfg cfg)
 // name can hold; a longer one is refused rather than cut.
 errorCode_e Confighandler::setDevicename(const QString &name)
 {
+    // Typed or chosen by the engineer for the unit the tool talks to.
+    const UnitId now = currentUnit();
+    return setDevicename(name, now.isUnit() ? now : UnitId());
+}
+
+errorCode_e Confighandler::setDevicename(const QString &name, const UnitId &origin)
+{
     if (!deviceNameProblem(name).isEmpty())
         return ERR_INVALID_PARAM;
     storeName(m_deviceName, name);
-    // Typed or chosen by the engineer for the unit the tool talks to.
-    const UnitId now = currentUnit();
-    setDeviceNameUnit(now.isUnit() ? now : UnitId());
+    setDeviceNameUnit(origin);
     emit Devicenamechanged(name);
     return ERR_OK;
 }

@@ -128,7 +128,14 @@ public:
     Anybus_cfg anybusForExport() const;
 
     // ---- names
+    // A name typed or chosen by the engineer: it is the name of the unit the
+    // tool talks to (or of none while none is known).
     errorCode_e setDevicename(const QString &name);
+    // A name the tool has of `origin` (a unit's discovery answer), or of
+    // UnitId::unknown() for one that is no unit's at all (the placeholder of
+    // an address typed in by hand): written to a unit or exported as its
+    // own only when it is that unit's.
+    errorCode_e setDevicename(const QString &name, const UnitId &origin);
     errorCode_e setChannelname(const QString &name, uint8_t channel);
     QString deviceName() const;
     QString channelName(int channel) const;

@@ -301,7 +301,12 @@ void Connectdialog::on_btnConnect_clicked()
 void Connectdialog::applyDeviceInfo(const DiscoveredDevice &record)
 {
     Confighandler *config = Device::instance()->confighandler();
-    config->setDevicename(unitNameText(record));
+    // A found unit's name is that unit's own (its answer carries its MAC
+    // address); the placeholder of an address typed in by hand is no
+    // unit's, and a write or an export leaves the unit's own name for it.
+    const std::array<uint8_t, 6> mac = record.macAddress();
+    const UnitId origin = UnitId::fromMac(mac.data());
+    config->setDevicename(unitNameText(record), origin.isUnit() ? origin : UnitId::unknown());
     config->setIpAddress(record.ipAddress(), false);
     config->setSubnetMask(record.subnetMask(), false);
     config->emitConfigChanged();

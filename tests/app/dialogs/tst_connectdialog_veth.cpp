@@ -17,6 +17,7 @@
 #include "metatypes.h"
 #include "nicselectwidget.h"
 #include "testnet.h"
+#include "unitidentity.h"
 #include "unitsim.h"
 
 namespace {
@@ -322,6 +323,10 @@ void TestConnectDialogVeth::manualConnectStoresKorvantis()
         QVERIFY(r.command != 0xEF);
     // The heartbeat goes to the chosen unit.
     QTRY_VERIFY(Device::instance()->ethernetHandler()->isConnected());
+    // The placeholder is no unit's name: once the unit is known, a write
+    // leaves the unit's own name and an export reads it first.
+    QTRY_VERIFY(Device::instance()->ethernetHandler()->identity()->isIdentified());
+    QVERIFY(!config->deviceNameWritable());
 }
 
 void TestConnectDialogVeth::manualAddresses_data()
@@ -381,6 +386,9 @@ void TestConnectDialogVeth::doubleClickConnects()
     QCOMPARE(config->deviceName(), t->item(1, 0)->text());
     QCOMPARE(config->getIpAddress(), chosen);
     QCOMPARE(config->getSubnetMask(), QHostAddress(QStringLiteral("255.255.255.0")));
+    // A found unit's name came from that unit's answer: it is its own.
+    QTRY_VERIFY(Device::instance()->ethernetHandler()->identity()->isIdentified());
+    QVERIFY(config->deviceNameWritable());
 }
 
 void TestConnectDialogVeth::linkIconOnlyWhenConnectedBefore()
