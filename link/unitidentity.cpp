@@ -56,6 +56,8 @@ UnitId UnitIdentity::confirm(errorCode_e *result)
         // a known one stays what it was.
         if (!m_current.isUnit())
             m_current = found;
+        if (r != ERR_ALREADY_WAITING && !m_identified)
+            emit identificationFailed();
         return found;
     }
     take(found);

@@ -63,6 +63,10 @@ signals:
     // after it came back (also the same unit again), or on a confirm that
     // found another unit.
     void unitIdentified(UnitId unit);
+    // The unit that answers could not be identified (its MAC address could
+    // not be read) while it was not identified since the link was made or
+    // came back: what it reports meanwhile is of a unit not known.
+    void identificationFailed();
 
 private:
     void linkAnswered();

@@ -482,6 +482,9 @@ void MainWindow::connectDevice()
         ui->notifyBar->showError(message, true, true, unit);
     });
     connect(handler->identity(), &UnitIdentity::unitChanged, ui->notifyBar, &NotificationBar::withdrawOtherUnits);
+    // Errors raised while the unit could not be identified go once it is:
+    // the status bar raises them again as its own.
+    connect(handler->identity(), &UnitIdentity::unitIdentified, ui->notifyBar, &NotificationBar::withdrawOtherUnits);
 
     ui->wdgGraphChnSel->setColorSource(ui->wdgGraph);
     connect(ui->stackScroll, &QStackedWidget::currentChanged, this, &MainWindow::setcurrentIndexes);

@@ -92,6 +92,7 @@ StatusBar::StatusBar(QWidget *parent)
     UnitIdentity *identity = device->ethernetHandler()->identity();
     connect(identity, &UnitIdentity::unitIdentified, this, &StatusBar::unitIdentified);
     connect(identity, &UnitIdentity::unitChanged, this, &StatusBar::unitChanged);
+    connect(identity, &UnitIdentity::identificationFailed, this, &StatusBar::identificationFailed);
     if (identity->isIdentified())
         unit = identity->current();
     // Names of another unit than the one the tool talks to are not shown
@@ -258,9 +259,10 @@ QString StatusBar::errorBitsText(bool critical, uint32_t bits)
 
 void StatusBar::raiseNewErrors()
 {
-    // Until the unit that reports them is known, the errors wait: the
-    // notification and its reset must be that unit's.
-    if (!unit.isUnit())
+    // Until the unit that reports them is identified (or found not to be
+    // identifiable), the errors wait: the notification and its reset must
+    // be that unit's.
+    if (unit.isNone())
         return;
     for (int b = 0; b < 32; ++b) {
         const uint32_t mask = 1u << b;
@@ -274,7 +276,18 @@ void StatusBar::raiseNewErrors()
 
 void StatusBar::unitIdentified(UnitId identified)
 {
+    // Errors raised while the unit was not known are raised again as its.
+    if (unit.isUnknown())
+        notifiedErrorBits = 0;
     unit = identified;
+    raiseNewErrors();
+}
+
+void StatusBar::identificationFailed()
+{
+    if (unit.isUnit())
+        return;
+    unit = UnitId::unknown();
     raiseNewErrors();
 }
 

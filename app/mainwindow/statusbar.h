@@ -74,6 +74,11 @@ public slots:
     // The tool talks to another unit than before (or to none): the errors
     // notified were another unit's.
     void unitChanged(UnitId now);
+    // The unit that answers could not be identified: its errors are raised
+    // as those of a unit not known (a reset of them is refused with a word)
+    // rather than kept back; once it is identified they are raised again as
+    // its own.
+    void identificationFailed();
     void ScaleFactorChange(double factor) override;
     void translateUiSlot(QWidget *ptr) override;
 

@@ -42,6 +42,7 @@ private slots:
     void sameUnitBackAfterALostLinkIsTheSameUnit();
     void anotherUnitAtTheAddressIsFoundByConfirm();
     void failedReadChangesNothingKnown();
+    void unitThatCannotBeIdentifiedIsSaidSoAndAskedAgain();
     void choosingAnotherTargetLeavesTheUnit();
 
 private:
@@ -181,6 +182,30 @@ void TestUnitIdentity::failedReadChangesNothingKnown()
     QVERIFY(identity()->confirm().isUnknown());
     QCOMPARE(changed.count(), 0);
     QVERIFY(identity()->current().isSameUnit(idOf(kMacA)));
+}
+
+void TestUnitIdentity::unitThatCannotBeIdentifiedIsSaidSoAndAskedAgain()
+{
+    KORVANTIS_REQUIRE_TESTNET();
+    QVERIFY(startLink());
+    m_link.sim->setErrorStatus(EthernetHandler::CmdReadParam, EthernetHandler::ParamMacAddress, -5);
+    QSignalSpy failed(identity(), &UnitIdentity::identificationFailed);
+    QSignalSpy identified(identity(), &UnitIdentity::unitIdentified);
+    m_link.connectToUnit();
+    QTRY_VERIFY(failed.count() >= 1);
+    QVERIFY(identity()->current().isUnknown());
+    QVERIFY(!identity()->isIdentified());
+    QCOMPARE(identified.count(), 0);
+
+    // The next answers ask again; once the unit gives its address it is known.
+    m_link.sim->clearErrorStatus();
+    QTRY_COMPARE(identified.count(), 1);
+    QVERIFY(identity()->current().isSameUnit(idOf(kMacA)));
+    // A failed confirm of a unit identified is no failed identification.
+    const int before = failed.count();
+    m_link.sim->faults().silent = true;
+    QVERIFY(identity()->confirm().isUnknown());
+    QCOMPARE(failed.count(), before);
 }
 
 void TestUnitIdentity::choosingAnotherTargetLeavesTheUnit()

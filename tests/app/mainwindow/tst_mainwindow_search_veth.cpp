@@ -567,8 +567,11 @@ void TestMainWindowSearchVeth::errorResetOnlyToItsUnit()
     QVERIFY2(said.contains(dropped), qPrintable(said.join(QLatin1Char('\n'))));
     QCOMPARE(said.contains(QStringLiteral("SPI")), connectB);
     QVERIFY(!said.contains(QStringLiteral("No Reference Values")));
+    // B's own error reset reaches B. On this slow link a heartbeat answer
+    // sent before the reset may arrive after one sent after it and bring
+    // B's error back once more; confirmed, that one goes to B as well.
     if (connectB)
-        QTRY_COMPARE_WITH_TIMEOUT(distinctRequests(b->requestLog(), EthernetHandler::CmdErrorReset), 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(distinctRequests(b->requestLog(), EthernetHandler::CmdErrorReset) >= 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(idle(), 30000);
     QCOMPARE(distinctRequests(a->requestLog(), EthernetHandler::CmdErrorReset), 0);
     QCOMPARE(a->heartbeat().errorBits, 1u << 16);

@@ -266,6 +266,24 @@ void TestStatusBar::errorsWaitForTheirUnit()
     bar.unitChanged(UnitId());
     bar.connectionsuccesfull(hb, kUnit);
     QCOMPARE(errors.count(), 2);
+
+    // A unit whose MAC address cannot be read: its errors are not kept
+    // back, they are raised as a unit's not known (whose reset is refused
+    // with a word), and again as its own once it is identified.
+    bar.identificationFailed();
+    QCOMPARE(errors.count(), 3);
+    QCOMPARE(errors.at(2).at(0).toString(), QStringLiteral("SPI"));
+    QVERIFY(errors.at(2).at(1).value<UnitId>().isUnknown());
+    bar.identificationFailed();
+    bar.connectionsuccesfull(hb, kUnit);
+    QCOMPARE(errors.count(), 3);
+    bar.unitIdentified(kUnitId);
+    QCOMPARE(errors.count(), 4);
+    QCOMPARE(errors.at(3).at(1).value<UnitId>(), kUnitId);
+    // Identified, a failed confirm later changes nothing.
+    bar.identificationFailed();
+    bar.connectionsuccesfull(hb, kUnit);
+    QCOMPARE(errors.count(), 4);
 }
 
 void TestStatusBar::criticalError()
