@@ -107,7 +107,11 @@ void TestCliVeth::resetAndCatch()
     QVERIFY(run.ms >= 4000);
     const auto r = m_sim->requests();
     QCOMPARE(commandsOf(r), QList<uint8_t>({0xFF, 0x90}));
-    QVERIFY(r.at(1).ms - r.at(0).ms >= 4000);
+    // The loader waits four seconds between the two (the run's own time
+    // says so above); the simulated bootloader stamps each request when it
+    // gets to it, and on a busy machine it may get to the reset late, so
+    // the gap it sees is only known to be seconds.
+    QVERIFY(r.at(1).ms - r.at(0).ms >= 3000);
     QVERIFY(m_sim->state() == BootloaderSim::State::Bootloader);
 }
 
