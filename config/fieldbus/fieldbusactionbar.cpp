@@ -342,7 +342,6 @@ void FieldbusActionbar::on_btnReadFieldCfg_clicked()
                           false, QMessageBox::Warning, false);
 }
 
-
 void FieldbusActionbar::sendFieldbusmoduleReset()
 {
     const WaitGuard guard(this);
