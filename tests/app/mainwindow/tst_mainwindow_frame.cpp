@@ -4,7 +4,8 @@
 // fitted and the "no valid Reference values" notification above the pages.
 // Every row of the navigation tree, clicked as the user clicks it (also the
 // row already chosen, after scrolling away from it), brings its section's
-// heading and first field into sight, while the tree's chosen row and
+// heading and the whole row of the first field the engineer can change into
+// sight (a read-only display above it is no such field), while the tree's chosen row and
 // "Write Config to Device" stay in sight: one scroll bar at most moves
 // between the window and the section. On the log page the button row and the
 // channel bar stay, the SKW history scrolls in that one area, and its time
@@ -96,23 +97,46 @@ QStringList verticalScrollers(const QWidget *w)
     return found;
 }
 
-bool isField(const QWidget *w)
+// A box one types in, picks from or ticks.
+bool isFieldKind(const QWidget *w)
 {
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w)
            || qobject_cast<const QRadioButton *>(w);
 }
 
+// A field the engineer can change now: a read-only display (the measured
+// SKW) or a greyed box is no field. A control inside another (a spin box's
+// line edit) is the other.
+bool isField(const QWidget *w)
+{
+    if (!isFieldKind(w) || !w->isEnabled() || (w->parentWidget() && isFieldKind(w->parentWidget())))
+        return false;
+    if (auto *edit = qobject_cast<const QLineEdit *>(w))
+        return !edit->isReadOnly();
+    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
+        return !spin->isReadOnly();
+    return true;
+}
+
+bool isButton(const QWidget *w)
+{
+    auto *button = qobject_cast<const QAbstractButton *>(w);
+    return button && !isFieldKind(w) && button->isEnabled();
+}
+
 // What a row's section shows first: its heading (the topmost text) and its
-// first field (the topmost box one types in, picks from or ticks, leftmost of
-// a line), in reading order; a section without one (the product
-// information) shows its heading only.
+// first field (the topmost control the engineer can change, leftmost of a
+// line, in reading order; a button where the section has none); a section
+// with neither (the product information) shows its heading only.
 QPair<QWidget *, QWidget *> firstOf(QWidget *section)
 {
     QWidget *heading = nullptr;
     QWidget *field = nullptr;
+    QWidget *button = nullptr;
     QPoint headingAt;
     QPoint fieldAt;
+    QPoint buttonAt;
     const auto before = [](const QPoint &a, const QPoint &b) { return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x()); };
     QList<QWidget *> all = section->findChildren<QWidget *>();
     all.prepend(section);
@@ -125,13 +149,40 @@ QPair<QWidget *, QWidget *> firstOf(QWidget *section)
             heading = w;
             headingAt = at;
         }
-        // A control inside another (a spin box's line edit) is the other.
-        if (isField(w) && !(w->parentWidget() && isField(w->parentWidget())) && (!field || before(at, fieldAt))) {
+        if (isField(w) && (!field || before(at, fieldAt))) {
             field = w;
             fieldAt = at;
         }
+        if (isButton(w) && (!button || before(at, buttonAt))) {
+            button = w;
+            buttonAt = at;
+        }
     }
-    return {heading, field};
+    return {heading, field ? field : button};
+}
+
+// The row the eye reads `field` in: the texts and controls of `section`
+// beside it, whose height overlaps its own (a taller button, the caption
+// before it), as well as the field.
+QList<QWidget *> rowOf(QWidget *section, QWidget *field)
+{
+    QList<QWidget *> row{field};
+    const int top = field->mapTo(section, QPoint()).y();
+    const int bottom = top + field->height();
+    for (QWidget *w : section->findChildren<QWidget *>()) {
+        if (w == field || !w->isVisibleTo(section) || w->height() == 0 || w->isAncestorOf(field)
+            || field->isAncestorOf(w))
+            continue;
+        auto *label = qobject_cast<QLabel *>(w);
+        const bool shows = (label && !label->text().trimmed().isEmpty()) || isFieldKind(w)
+                           || qobject_cast<QAbstractButton *>(w);
+        if (!shows || (w->parentWidget() && isFieldKind(w->parentWidget())))
+            continue;
+        const int y = w->mapTo(section, QPoint()).y();
+        if (y < bottom && y + w->height() > top)
+            row << w;
+    }
+    return row;
 }
 
 } // namespace
@@ -218,7 +269,10 @@ QStringList TestMainWindowFrame::configFaults(MainWindow &window, const QModelIn
                            ? part<QWidget>(&window, "lblGeneralParam")
                            : first.first;
     QWidget *field = first.second ? first.second : heading;
-    for (QWidget *w : {heading, field}) {
+    QList<QWidget *> shown{heading};
+    if (field)
+        shown << rowOf(section, field);
+    for (QWidget *w : qAsConst(shown)) {
         if (!w)
             faults << QStringLiteral("the section shows nothing");
         else if (const QString fault = notWhole(w); !fault.isEmpty())
@@ -259,6 +313,9 @@ void TestMainWindowFrame::frameStaysChosenContentScrolls()
     UnitSimBlocks::of(unit.get())->setLogRecords(400);
     unit->setDataControl(0x10); // idle: the log page is free
     unit->setFieldbusModule(0x93);
+    // Channel 1 has had its reference run (SKW 1200), so its reference
+    // current can be edited; the other channels have not.
+    unit->parameters().setValue(0x50, QByteArray::fromHex("b004"));
 
     // As the program opens it: the language first, then the window at the
     // size it takes by itself.
@@ -270,7 +327,8 @@ void TestMainWindowFrame::frameStaysChosenContentScrolls()
     QTRY_VERIFY(screenfit::availableArea(&window).contains(window.frameGeometry()));
 
     // Connected; "Yes" reads the configuration, whose reference values the
-    // unit has not set: the notification says so above the pages.
+    // unit has not set for channels 2 to 7: the notification says so above
+    // the pages.
     answerer = std::make_unique<BoxAnswerer>(&window, QList<int>{1});
     EthernetHandler *link = Device::instance()->ethernetHandler();
     Device::instance()->confighandler()->setIpAddress(kUnit);
@@ -278,7 +336,7 @@ void TestMainWindowFrame::frameStaysChosenContentScrolls()
     QTRY_COMPARE_WITH_TIMEOUT(answerer->boxes.size(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!window.asksReadConfig() && !link->isWaiting(), 20000);
     auto *bar = part<NotificationBar>(&window, "notifyBar");
-    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->currentEntry().text.contains(QLatin1String("Channel 1")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && bar->currentEntry().text.contains(QLatin1String("Channel 2")), 10000);
 
     QTest::mouseClick(part<QPushButton>(&window, "btnConfTab"), Qt::LeftButton);
     auto *tab = part<ConfigTab>(&window, "pageScrollConfig");
