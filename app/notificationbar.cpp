@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMutexLocker>
 
@@ -98,6 +99,14 @@ void NotificationBar::showEntry(const NotificationEntry &entry)
     ui->lblSuccessMessage->setText(entry.text);
     ui->btnGotToLog->setVisible(entry.showGoToLog);
     ui->stackedWidget->setCurrentWidget(entry.page);
+    watchParent();
+    fitHeight();
+    if (entry.timeoutMs != 0)
+        timer.start(static_cast<int>(qMin<uint32_t>(entry.timeoutMs, INT32_MAX)));
+}
+
+void NotificationBar::watchParent()
+{
     // The room of the page the bar lies in decides how far it may grow.
     if (QWidget *holder = parentWidget(); holder != watchedParent) {
         if (watchedParent)
@@ -106,9 +115,19 @@ void NotificationBar::showEntry(const NotificationEntry &entry)
         if (holder)
             holder->installEventFilter(this);
     }
-    fitHeight();
-    if (entry.timeoutMs != 0)
-        timer.start(static_cast<int>(qMin<uint32_t>(entry.timeoutMs, INT32_MAX)));
+}
+
+bool NotificationBar::event(QEvent *event)
+{
+    const bool done = BaseWidget::event(event);
+    // Moved to another page (above a dialog, or back): measured against the
+    // page it left, the bar would keep the room it had there, or none.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+        watchParent();
+        if (!entries.isEmpty())
+            fitHeight();
+    }
+    return done;
 }
 
 QLabel *NotificationBar::shownLabel() const
@@ -138,6 +157,8 @@ int NotificationBar::roomBeside() const
 {
     if (!watchedParent)
         return INT_MAX;
+    if (auto *grid = qobject_cast<QGridLayout *>(watchedParent->layout()))
+        return roomBeside(grid);
     auto *column = qobject_cast<QBoxLayout *>(watchedParent->layout());
     if (!column || (column->direction() != QBoxLayout::TopToBottom && column->direction() != QBoxLayout::BottomToTop))
         return baseHeight;
@@ -161,6 +182,45 @@ int NotificationBar::roomBeside() const
         others += least;
     }
     return page.height() - others - qMax(0, column->spacing()) * qMax(0, shown - 1);
+}
+
+int NotificationBar::roomBeside(QGridLayout *grid) const
+{
+    // Above a dialog: the bar's row and the rows of the dialog page; each
+    // other row needs what its most demanding item needs at least.
+    const QRect page = watchedParent->contentsRect().marginsRemoved(grid->contentsMargins());
+    QVector<int> rowLeast(grid->rowCount(), -1);
+    int barRow = -1;
+    for (int i = 0; i < grid->count(); ++i) {
+        QLayoutItem *item = grid->itemAt(i);
+        int row = 0;
+        int column = 0;
+        int rowSpan = 1;
+        int columnSpan = 1;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        if (!item || row < 0 || row >= rowLeast.size())
+            continue;
+        if (item->widget() == this) {
+            barRow = row;
+            continue;
+        }
+        if (item->isEmpty())
+            continue;
+        int least = item->minimumSize().height();
+        if (item->hasHeightForWidth())
+            least = item->heightForWidth(qBound(item->minimumSize().width(), page.width(), item->maximumSize().width()));
+        // An item over several rows is counted in its first.
+        rowLeast[row] = qMax(rowLeast[row], least);
+    }
+    int others = 0;
+    int shown = 1;
+    for (int row = 0; row < rowLeast.size(); ++row) {
+        if (row == barRow || rowLeast[row] < 0)
+            continue;
+        others += rowLeast[row];
+        ++shown;
+    }
+    return page.height() - others - qMax(0, grid->verticalSpacing()) * (shown - 1);
 }
 
 void NotificationBar::fitHeight()

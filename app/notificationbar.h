@@ -9,6 +9,7 @@
 #include <QVector>
 #include <functional>
 
+class QGridLayout;
 class QLabel;
 
 namespace Ui {
@@ -68,9 +69,13 @@ public slots:
     void on_btnGotToLog_clicked();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Follows the page the bar lies in now: the main window moves the bar
+    // above a dialog and back, and the room it may take is that page's.
+    void watchParent();
     QLabel *shownLabel() const;
     // The height that shows the shown entry's text whole at its width.
     int wholeTextHeight() const;
@@ -78,6 +83,7 @@ private:
     int highestAllowed() const;
     // The most the bar may insist on without making its page taller.
     int roomBeside() const;
+    int roomBeside(QGridLayout *grid) const;
     // The height the bar asks for with the entry shown.
     void fitHeight();
     void pushEntry(const NotificationEntry &entry);

@@ -5,10 +5,12 @@
 #include "textfitfilter.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QGridLayout>
 #include <QtTest>
 
 namespace {
@@ -53,6 +55,7 @@ private slots:
     void scaledSizes();
     void withdrawTakesEveryEntryOfTheText();
     void longTextGrowsTheBarWithinItsPage();
+    void longTextStaysWholeAfterAMoveAboveADialog();
 };
 
 void TestNotificationBar::startsHidden()
@@ -385,6 +388,70 @@ void TestNotificationBar::longTextGrowsTheBarWithinItsPage()
     bar->showError(QStringLiteral("Short"), false, false);
     settled();
     QCOMPARE(bar->height(), 42);
+}
+
+// The main window moves the bar above a dialog (a grid page) while one is
+// shown and back under its top bar after it: a message shown meanwhile is
+// read whole on either page, where the page has the room. (Measured against
+// the page it had left, the bar kept no room of its own, and the page's
+// layout cut its lines to share the height out.)
+void TestNotificationBar::longTextStaysWholeAfterAMoveAboveADialog()
+{
+    QWidget window;
+    auto *frame = new QVBoxLayout(&window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto *pages = new QStackedWidget(&window);
+    frame->addWidget(pages);
+    auto *home = new QWidget(pages);
+    auto *dialogPage = new QWidget(pages);
+    pages->addWidget(home);
+    pages->addWidget(dialogPage);
+    auto *column = new QVBoxLayout(home);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new NotificationBar(home);
+    // What stands under the bar on either page would like more room than
+    // the page has, and makes do with little.
+    auto *below = new QListWidget(home);
+    below->setMinimumHeight(60);
+    column->addWidget(bar);
+    column->addWidget(below);
+    auto *grid = new QGridLayout(dialogPage);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto *dialog = new QListWidget(dialogPage);
+    dialog->setMinimumHeight(60);
+    grid->addWidget(dialog, 1, 0);
+    window.resize(420, 250);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    BarView view(*bar);
+    QString text = QStringLiteral("Write device configuration failed.");
+    for (int n = 0; n < 2; ++n)
+        text += QStringLiteral(" Already written to the unit but not saved: the channel configuration.");
+    const auto whole = [&] {
+        for (int n = 0; n < 3; ++n) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        return TextFitFilter::shownText(view.errorText) == text;
+    };
+
+    // Shown above the dialog, as an answer to it.
+    pages->setCurrentWidget(dialogPage);
+    column->removeWidget(bar);
+    grid->addWidget(bar, 0, 0);
+    bar->showError(text, false, false);
+    QVERIFY2(whole(), qPrintable(QStringLiteral("above the dialog: %1 px show \"%2\"")
+                                     .arg(bar->height())
+                                     .arg(TextFitFilter::shownText(view.errorText))));
+    // The dialog ends: the bar goes home with the message still on it.
+    grid->removeWidget(bar);
+    column->insertWidget(0, bar);
+    pages->setCurrentWidget(home);
+    bar->setVisible(bar->entryCount() > 0);
+    QVERIFY2(whole(), qPrintable(QStringLiteral("back home: %1 px show \"%2\"")
+                                     .arg(bar->height())
+                                     .arg(TextFitFilter::shownText(view.errorText))));
+    QCOMPARE(window.size(), QSize(420, 250));
 }
 
 QTEST_MAIN(TestNotificationBar)
