@@ -20,6 +20,7 @@
 #include "statusbar.h"
 #include "stylesheetcontainer.h"
 #include "textfitfilter.h"
+#include "yieldingdisplays.h"
 #include "tiletab.h"
 #include "udpserver.h"
 #include "unitidentity.h"
@@ -382,7 +383,12 @@ void MainWindow::letPagesScroll()
     // row at a large scale), and so do dialogs larger than the dialog page.
     letTopBarWrap(ui->CommDisplay, {ui->btnOverview, ui->btnDataTab, ui->btnConfTab, ui->btnLogTab},
                   {ui->btnConnectToDevice, ui->btnRestartPPU, ui->btnMore});
-    scrollInPlace(ui->stackConnection, "scrollConnection");
+    QScrollArea *connection = scrollInPlace(ui->stackConnection, "scrollConnection");
+    // Where even so the window cannot hold the frame of the chosen page and
+    // the row the engineer edits (a large scale on a small screen), what
+    // only shows gives way to it: the status rows first, then the tool's
+    // title.
+    new YieldingDisplays(connection, ui->pageConnected, {status, ui->wdgTopTitleBar});
     auto *dialogArea = new DialogArea(ui->pageDialog);
     dialogArea->setObjectName(QStringLiteral("wdgDialogArea"));
     auto *dialogLayout = new QVBoxLayout(dialogArea);

@@ -9,6 +9,7 @@
 #include "flowlayout.h"
 #include "navtreeitemdelegate.h"
 #include "navtreemodel.h"
+#include "productinformation.h"
 #include "scalinghandlercont.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -251,6 +254,19 @@ void ConfigTab::resizeEvent(QResizeEvent *event)
         fitTreeWidth();
 }
 
+void ConfigTab::showEvent(QShowEvent *event)
+{
+    BaseWidget::showEvent(event);
+    // A section chosen while the view was hidden (the first one as the
+    // program starts, one chosen from an overview tile) was measured without
+    // sizes of its own: once the view shows, the window keeps its room anew
+    // and the section is brought into view.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            bringSelectedIntoView();
+    });
+}
+
 ConfigTab::~ConfigTab()
 {
     delete ui;
@@ -432,8 +448,18 @@ void ConfigTab::bringSelectedIntoView()
             return true;
         })) {
         qDebug() << "found child of " << area;
-        // The channel name box stands under the general section's heading.
-        scrollIntoView(area, page, page == ui->gpbChannelName ? ui->lblGeneralParam : nullptr);
+        // The channel page's row and its general row show the channel name
+        // box under the general section's heading; the reset row's marker
+        // has no height, the network reset form stands under it.
+        QWidget *section = page;
+        QWidget *heading = nullptr;
+        if (page == ui->lblGeneralParam || page == ui->gpbChannelName) {
+            section = ui->gpbChannelName;
+            heading = ui->lblGeneralParam;
+        } else if (page == ui->wdgResetJMP) {
+            section = ui->wdgResetIP;
+        }
+        scrollIntoView(area, section, heading);
     }
 }
 
@@ -454,7 +480,7 @@ void ConfigTab::showOnlyCurrentPage()
     }
 }
 
-void ConfigTab::scrollIntoView(QScrollArea *area, QWidget *page, QWidget *heading)
+void ConfigTab::scrollIntoView(QScrollArea *area, QWidget *section, QWidget *heading)
 {
     showOnlyCurrentPage();
     // A page just shown in the stack (or re-texted) gets its place only
@@ -469,13 +495,15 @@ void ConfigTab::scrollIntoView(QScrollArea *area, QWidget *page, QWidget *headin
     // Pages scroll up and down only: a widget as wide as the area is never
     // a reason to scroll sideways.
     area->horizontalScrollBar()->setValue(0);
-    QWidget *top = heading && heading->mapTo(content, QPoint()).y() < page->mapTo(content, QPoint()).y() ? heading
-                                                                                                       : page;
-    // The section from its heading (not from the margin above it) to its
-    // first field: the area is at least that high, and the window gives the
-    // view that room (the status rows above it yield), so a choice never
-    // shows a strip without a field.
-    const QPair<int, int> view = sectionView(content, top->mapTo(content, QPoint()).y());
+    QWidget *top = heading && heading->mapTo(content, QPoint()).y() < section->mapTo(content, QPoint()).y()
+                       ? heading
+                       : section;
+    // The section from its heading (not from the margin above it) to the
+    // foot of the row of its first control the engineer can change: the
+    // area is at least that high, and the window gives the view that room
+    // (the status rows above it yield), so a choice never shows a strip
+    // without what there is to change.
+    const QPair<int, int> view = sectionView(content, section, top->mapTo(content, QPoint()).y());
     const int y = view.first;
     for (QScrollArea *other : qAsConst(scrollAreas)) {
         if (other != area && other->minimumHeight() > 0)
@@ -501,41 +529,83 @@ void ConfigTab::scrollIntoView(QScrollArea *area, QWidget *page, QWidget *headin
     area->verticalScrollBar()->setValue(y);
 }
 
-QPair<int, int> ConfigTab::sectionView(QWidget *content, int top)
+QPair<int, int> ConfigTab::sectionView(QWidget *content, QWidget *section, int top)
 {
-    const auto isField = [](const QWidget *w) {
+    const auto isFieldKind = [](const QWidget *w) {
         return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
                || qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w)
                || qobject_cast<const QRadioButton *>(w);
     };
-    // The section's first text (its heading) and its first field at or
-    // below its top, in the order one reads (a spin box's own line edit is
-    // the spin box); a page without fields (the product information) shows
-    // its first text.
-    int fieldY = -1;
-    int fieldBottom = -1;
+    // A spin box's own line edit is the spin box.
+    const auto isPart = [&](const QWidget *w) { return w->parentWidget() && isFieldKind(w->parentWidget()); };
+    // The product information's button reads again what the page read when
+    // it was chosen: it changes nothing, and the values it shows above it
+    // are no room to keep.
+    const bool buttonsCount = !qobject_cast<const ProductInformation *>(section);
+    // A display the engineer only reads (the measured SKW) is no field.
+    const auto isReadOnly = [](const QWidget *w) {
+        if (auto *edit = qobject_cast<const QLineEdit *>(w))
+            return edit->isReadOnly();
+        if (auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
+            return spin->isReadOnly();
+        return false;
+    };
+    // The section's first text (its heading) at or below its top, and the
+    // first control of the section the engineer can change, in the order
+    // one reads: a box to type in, pick from or tick; a button where the
+    // section has none; a greyed box where it has neither (it is what a
+    // reference run makes changeable). A section with none of them (the
+    // product information before a read) shows its first text.
+    enum Rank { None, GreyedField, Button, Field };
+    QWidget *control = nullptr;
+    Rank rank = None;
+    QPoint controlAt;
     int textY = -1;
     int textBottom = -1;
+    const auto before = [](const QPoint &a, const QPoint &b) { return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x()); };
     for (QWidget *w : content->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(content) || w->height() == 0)
             continue;
-        const int y = w->mapTo(content, QPoint()).y();
-        if (y < top)
+        const QPoint at = w->mapTo(content, QPoint());
+        if (at.y() < top)
             continue;
         auto *label = qobject_cast<QLabel *>(w);
-        if (label && !label->text().trimmed().isEmpty() && (textY < 0 || y < textY)) {
-            textY = y;
-            textBottom = y + w->height();
+        if (label && !label->text().trimmed().isEmpty() && (textY < 0 || at.y() < textY)) {
+            textY = at.y();
+            textBottom = at.y() + w->height();
         }
-        if (isField(w) && !(w->parentWidget() && isField(w->parentWidget())) && (fieldY < 0 || y < fieldY)) {
-            fieldY = y;
-            fieldBottom = y + w->height();
+        if (w != section && !section->isAncestorOf(w))
+            continue;
+        Rank kind = None;
+        if (isFieldKind(w) && !isPart(w) && !isReadOnly(w))
+            kind = w->isEnabled() ? Field : GreyedField;
+        else if (qobject_cast<QAbstractButton *>(w) && !isFieldKind(w) && w->isEnabled() && buttonsCount)
+            kind = Button;
+        if (kind != None && (kind > rank || (kind == rank && before(at, controlAt)))) {
+            control = w;
+            rank = kind;
+            controlAt = at;
         }
     }
-    if (textY < 0 && fieldY < 0)
-        return {top, top};
-    const int first = textY < 0 ? fieldY : fieldY < 0 ? textY : qMin(textY, fieldY);
-    return {first, fieldBottom >= 0 ? fieldBottom : textBottom};
+    if (!control)
+        return textY < 0 ? qMakePair(top, top) : qMakePair(textY, textBottom);
+    // The whole row the control stands in: a caption before it, a taller
+    // button after it, each text and control of the section whose height
+    // overlaps the control's (the boxes they stand in are not the row).
+    int rowTop = controlAt.y();
+    int rowBottom = controlAt.y() + control->height();
+    for (QWidget *w : section->findChildren<QWidget *>()) {
+        if (w == control || !w->isVisibleTo(content) || w->height() == 0 || w->layout() || isPart(w)
+            || w->isAncestorOf(control) || control->isAncestorOf(w))
+            continue;
+        const int y = w->mapTo(content, QPoint()).y();
+        if (y < controlAt.y() + control->height() && y + w->height() > controlAt.y()) {
+            rowTop = qMin(rowTop, y);
+            rowBottom = qMax(rowBottom, y + w->height());
+        }
+    }
+    const int first = textY < 0 ? rowTop : qMin(textY, rowTop);
+    return {first, rowBottom};
 }
 
 void ConfigTab::HandletilePressedSlot(int32_t id)

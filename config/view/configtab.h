@@ -96,6 +96,7 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildNavTree();
@@ -105,16 +106,16 @@ private:
     void showFieldbusRow(bool shown);
     void selectCommonSettingsIfNeeded();
     void noteRefusal();
-    // Scrolls `area` so that the top of `page` (or of `heading`, which
-    // stands above the page) is the top of the part one sees; the area gets
-    // room below its last sections for that.
-    void scrollIntoView(QScrollArea *area, QWidget *page, QWidget *heading = nullptr);
+    // Scrolls `area` so that the top of `section` (or of `heading`, which
+    // stands above the section) is the top of the part one sees; the area
+    // gets room below its last sections for that.
+    void scrollIntoView(QScrollArea *area, QWidget *section, QWidget *heading = nullptr);
     // Scrolls the selected row's section into view in its page's area.
     void bringSelectedIntoView();
-    // Where the section that starts at `top` (in `content`) shows its
-    // first text or field, and the foot of its first field (of its first
-    // text where it has none).
-    static QPair<int, int> sectionView(QWidget *content, int top);
+    // Where `section`, which starts at `top` in `content`, shows its first
+    // text or control, and the foot of the whole row of the first control
+    // in it the engineer can change (of its first text where it has none).
+    static QPair<int, int> sectionView(QWidget *content, QWidget *section, int top);
     // Only the shown stacked page asks for height.
     void showOnlyCurrentPage();
 

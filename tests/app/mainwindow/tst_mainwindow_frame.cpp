@@ -127,9 +127,9 @@ bool isButton(const QWidget *w)
 
 // What a row's section shows first: its heading (the topmost text) and its
 // first field (the topmost control the engineer can change, leftmost of a
-// line, in reading order; a button where the section has none); a section
-// with neither (the product information) shows its heading only.
-QPair<QWidget *, QWidget *> firstOf(QWidget *section)
+// line, in reading order; a button where the section has none, if
+// `buttonsCount`); a section with neither shows its heading only.
+QPair<QWidget *, QWidget *> firstOf(QWidget *section, bool buttonsCount)
 {
     QWidget *heading = nullptr;
     QWidget *field = nullptr;
@@ -153,7 +153,7 @@ QPair<QWidget *, QWidget *> firstOf(QWidget *section)
             field = w;
             fieldAt = at;
         }
-        if (isButton(w) && (!button || before(at, buttonAt))) {
+        if (buttonsCount && isButton(w) && (!button || before(at, buttonAt))) {
             button = w;
             buttonAt = at;
         }
@@ -263,7 +263,9 @@ QStringList TestMainWindowFrame::configFaults(MainWindow &window, const QModelIn
         section = part<QWidget>(&window, "wdgResetIP");
     if (page == part<QWidget>(&window, "lblGeneralParam"))
         section = part<QWidget>(&window, "gpbChannelName");
-    const QPair<QWidget *, QWidget *> first = firstOf(section);
+    // The product information's button only reads again the values the
+    // page read when it was chosen: the section shows its heading.
+    const QPair<QWidget *, QWidget *> first = firstOf(section, page != part<QWidget>(&window, "wdgProdInfo"));
     QWidget *heading = page == part<QWidget>(&window, "lblGeneralParam")
                                || page == part<QWidget>(&window, "gpbChannelName")
                            ? part<QWidget>(&window, "lblGeneralParam")
@@ -362,10 +364,11 @@ void TestMainWindowFrame::frameStaysChosenContentScrolls()
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 \"%2\": %3")
                                                   .arg(when, row.data().toString(), faults.join(QStringLiteral("; ")))));
     };
-    // The row chosen as the page opens, clicked again after the user
-    // scrolled its section away.
+    // The row chosen as the page opens, as it opens and clicked again after
+    // the user scrolled its section away.
     const QModelIndex opened = tree->selectionModel()->selectedRows().value(0);
     QVERIFY(opened.isValid());
+    check(opened, QStringLiteral("as the page opens"));
     auto *area = qobject_cast<QScrollArea *>(part<QWidget>(&window, "scrollAreaCommonParam"));
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     clickRow(window, opened);
