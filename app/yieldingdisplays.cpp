@@ -13,19 +13,28 @@ YieldingDisplays::YieldingDisplays(QScrollArea *area, QWidget *page, const QList
 {
     for (QWidget *display : displays)
         this->displays << display;
+    shownHeight.fill(0, displays.size());
     area->installEventFilter(this);
     if (area->widget())
         area->widget()->installEventFilter(this);
 }
 
-int YieldingDisplays::taken(const QWidget *display)
+int YieldingDisplays::taken(int index) const
 {
+    const QWidget *display = displays.at(index);
     int spacing = 0;
     if (QWidget *holder = display->parentWidget()) {
         if (auto *box = qobject_cast<QBoxLayout *>(holder->layout()))
             spacing = qMax(0, box->spacing());
     }
-    return display->minimumSizeHint().height() + spacing;
+    // In the page: what it keeps at least (the page's least height counts
+    // that much of it). Beside the area: what its layout gives it, which
+    // the area loses; brought back for less, it would take the room it
+    // left again and go once more.
+    int height = display->minimumSizeHint().height();
+    if (page && !page->isAncestorOf(display))
+        height = qMax(height, display->isVisible() ? display->height() : shownHeight.value(index));
+    return height + spacing;
 }
 
 void YieldingDisplays::share()
@@ -41,17 +50,18 @@ void YieldingDisplays::share()
         slack = INT_MAX / 2;
     while (slack < 0 && gone < displays.size()) {
         if (QWidget *display = displays.at(gone)) {
-            slack += taken(display);
+            slack += taken(gone);
+            shownHeight[gone] = display->height();
             display->hide();
         }
         ++gone;
     }
     while (gone > 0) {
         QWidget *display = displays.at(gone - 1);
-        if (display && slack < taken(display))
+        if (display && slack < taken(gone - 1))
             break;
         if (display) {
-            slack -= taken(display);
+            slack -= taken(gone - 1);
             display->show();
         }
         --gone;

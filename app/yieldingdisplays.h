@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QVector>
 
 class QScrollArea;
 class QWidget;
@@ -32,13 +33,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The height `display` takes from the page's room while it shows: what
-    // it keeps at least, and the spacing before it.
-    static int taken(const QWidget *display);
+    // The height the display `index` takes from the page's room while it
+    // shows, with the spacing before it.
+    int taken(int index) const;
 
     QScrollArea *area;
     QPointer<QWidget> page;
     QList<QPointer<QWidget>> displays;
+    // The height each display had when it gave way.
+    QVector<int> shownHeight;
     int gone = 0;
     bool sharing = false;
 };

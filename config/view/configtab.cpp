@@ -461,6 +461,11 @@ void ConfigTab::bringSelectedIntoView()
         }
         scrollIntoView(area, section, heading);
     }
+    // The tree has its height for this choice only now: its chosen row is
+    // scrolled into sight again (a tile chose it while the view was hidden).
+    const QModelIndexList rows = ui->treeSel->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        ui->treeSel->scrollTo(rows.first());
 }
 
 void ConfigTab::showOnlyCurrentPage()

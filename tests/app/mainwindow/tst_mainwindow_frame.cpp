@@ -31,6 +31,7 @@
 #include "appfixture.h"
 #include "channelenablebar.h"
 #include "configtab.h"
+#include "configurationtile.h"
 #include "confighandler.h"
 #include "databasecont.h"
 #include "device.h"
@@ -44,6 +45,7 @@
 #include "notificationbar.h"
 #include "screenfit.h"
 #include "testnet.h"
+#include "tiletab.h"
 #include "translation.h"
 #include "unitsim.h"
 #include "unitsimblocks.h"
@@ -364,11 +366,29 @@ void TestMainWindowFrame::frameStaysChosenContentScrolls()
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 \"%2\": %3")
                                                   .arg(when, row.data().toString(), faults.join(QStringLiteral("; ")))));
     };
-    // The row chosen as the page opens, as it opens and clicked again after
-    // the user scrolled its section away.
+    // The row chosen as the page opens, as it opens.
     const QModelIndex opened = tree->selectionModel()->selectedRows().value(0);
     QVERIFY(opened.isValid());
     check(opened, QStringLiteral("as the page opens"));
+    // A section chosen from its tile on the overview page, as the engineer
+    // clicks it there: the view opens with it.
+    auto *tiles = part<TileTab>(&window, "pageOverview");
+    for (ConfigurationTile *tile : tiles->tiles()) {
+        if (tile->isHidden() || tile->tileId() == MainWindow::TileReferenceSetup)
+            continue;
+        QTest::mouseClick(part<QPushButton>(&window, "btnOverview"), Qt::LeftButton);
+        QTRY_VERIFY(tile->isVisible());
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QTRY_VERIFY(tab->isVisible());
+        const QModelIndex row = tree->selectionModel()->selectedRows().value(0);
+        QVERIFY(row.isValid());
+        check(row, QStringLiteral("from its tile"));
+    }
+
+    // The first row chosen again, then clicked again after the user
+    // scrolled its section away.
+    clickRow(window, opened);
+    check(opened, QStringLiteral("chosen"));
     auto *area = qobject_cast<QScrollArea *>(part<QWidget>(&window, "scrollAreaCommonParam"));
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     clickRow(window, opened);
