@@ -124,7 +124,7 @@ bool NotificationBar::event(QEvent *event)
     // page it left, the bar would keep the room it had there, or none.
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
         watchParent();
-        if (!entries.isEmpty())
+        if (entryCount() > 0)
             fitHeight();
     }
     return done;
