@@ -45,6 +45,7 @@
 #include "notificationbar.h"
 #include "screenfit.h"
 #include "testnet.h"
+#include "textfitfilter.h"
 #include "tiletab.h"
 #include "translation.h"
 #include "unitsim.h"
@@ -286,6 +287,15 @@ QStringList TestMainWindowFrame::configFaults(MainWindow &window, const QModelIn
         const QStringList scrolling = verticalScrollers(field);
         if (scrolling.size() > 1)
             faults << QStringLiteral("scrolls in %1").arg(scrolling.join(QStringLiteral(" and ")));
+    }
+    // The notification above the pages reads whole.
+    auto *bar = part<NotificationBar>(&window, "notifyBar");
+    if (bar->entryCount() > 0) {
+        auto *message = part<QLabel>(bar, "lblErrorMessage");
+        if (TextFitFilter::shownText(message) != bar->currentEntry().text)
+            faults << QStringLiteral("the notification shows \"%1\" in %2 px")
+                          .arg(TextFitFilter::shownText(message))
+                          .arg(bar->height());
     }
     // The frame: the chosen row and the Write button in sight.
     auto *tree = part<QTreeView>(&window, "treeSel");
