@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QResizeEvent>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -258,13 +259,29 @@ void ConfigTab::showEvent(QShowEvent *event)
 {
     BaseWidget::showEvent(event);
     // A section chosen while the view was hidden (the first one as the
-    // program starts, one chosen from an overview tile) was measured without
-    // sizes of its own: once the view shows, the window keeps its room anew
-    // and the section is brought into view.
+    // program starts, one chosen from an overview tile) is measured and
+    // brought into view now that it has sizes; a section the engineer
+    // scrolled in before another page was shown stays where it was.
     QTimer::singleShot(0, this, [this] {
-        if (isVisible())
+        if (!isVisible())
+            return;
+        if (sectionWaitsForShow) {
             bringSelectedIntoView();
+            return;
+        }
+        // The window shares its room out anew as the view comes back, and
+        // an area made low on the way would have clamped where it stood.
+        for (auto kept = scrolledTo.cbegin(); kept != scrolledTo.cend(); ++kept)
+            kept.key()->verticalScrollBar()->setValue(kept.value());
     });
+}
+
+void ConfigTab::hideEvent(QHideEvent *event)
+{
+    BaseWidget::hideEvent(event);
+    scrolledTo.clear();
+    for (QScrollArea *area : qAsConst(scrollAreas))
+        scrolledTo.insert(area, area->verticalScrollBar()->value());
 }
 
 ConfigTab::~ConfigTab()
@@ -437,6 +454,13 @@ void ConfigTab::on_stackedWidget_currentChanged(int)
 
 void ConfigTab::bringSelectedIntoView()
 {
+    // A choice decides where the areas stand, not where they stood when
+    // the view was last hidden. Hidden, the view has no sizes to measure
+    // the section with.
+    scrolledTo.clear();
+    sectionWaitsForShow = !isVisible();
+    if (sectionWaitsForShow)
+        return;
     QWidget *page = selectedPage();
     QScrollArea *area = scrollAreas.value(page, nullptr);
     if (!page || !area)

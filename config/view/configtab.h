@@ -6,6 +6,7 @@
 
 #include <QHostAddress>
 #include <QItemSelection>
+#include <QHash>
 #include <QMap>
 #include <QPair>
 #include <QModelIndex>
@@ -97,6 +98,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildNavTree();
@@ -121,6 +123,11 @@ private:
 
     Ui::ConfigTab *ui;
     int32_t channel = -1;
+    // A section was chosen while the view was hidden: it is brought into
+    // view when the view shows.
+    bool sectionWaitsForShow = false;
+    // Where each area stood when the view was hidden.
+    QHash<QScrollArea *, int> scrolledTo;
     QPointer<QWidget> refusedFor;
     std::shared_ptr<NavTreeModel> model;
     std::shared_ptr<NavTreeItemDelegate> delegate;

@@ -381,8 +381,11 @@ void TestMainWindowFrame::frameStaysChosenContentScrolls()
     QVERIFY(opened.isValid());
     check(opened, QStringLiteral("as the page opens"));
     // A section chosen from its tile on the overview page, as the engineer
-    // clicks it there: the view opens with it.
+    // clicks it there: the view opens with it. The product information
+    // first, so the tree lies scrolled down as the tiles are clicked and
+    // their rows are chosen while the view, and the tree, are hidden.
     auto *tiles = part<TileTab>(&window, "pageOverview");
+    clickRow(window, tab->findIndexForPage(tab->navModel()->rootItem(), part<QWidget>(&window, "wdgProdInfo")));
     for (ConfigurationTile *tile : tiles->tiles()) {
         if (tile->isHidden() || tile->tileId() == MainWindow::TileReferenceSetup)
             continue;
@@ -418,6 +421,16 @@ void TestMainWindowFrame::frameStaysChosenContentScrolls()
     channelArea->verticalScrollBar()->setValue(0);
     clickRow(window, output);
     check(output, QStringLiteral("clicked again"));
+    // Where the engineer scrolled to stays after another page was shown.
+    const int scrolled = channelArea->verticalScrollBar()->maximum() / 2;
+    channelArea->verticalScrollBar()->setValue(scrolled);
+    QTest::mouseClick(part<QPushButton>(&window, "btnOverview"), Qt::LeftButton);
+    QTRY_VERIFY(!tab->isVisible());
+    QTest::mouseClick(part<QPushButton>(&window, "btnConfTab"), Qt::LeftButton);
+    QTRY_VERIFY(tab->isVisible());
+    QTRY_COMPARE(channelArea->verticalScrollBar()->value(), scrolled);
+    settleLayouts();
+    QCOMPARE(channelArea->verticalScrollBar()->value(), scrolled);
 
     // The log page, its SKW history of channels 1 to 4.
     QTest::mouseClick(part<QPushButton>(&window, "btnLogTab"), Qt::LeftButton);
